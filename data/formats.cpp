@@ -1,0 +1,86 @@
+#include "data/formats.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Formats {
+
+namespace {
+
+QString speedText(double distance, double hours)
+{
+    return QString::asprintf("%.1f", distance / hours);
+}
+
+/** Seconds per mile, truncated; 0 over a distance of 0. */
+long long secondsPerMile(int seconds, float miles)
+{
+    if (miles == 0.0f)
+        return 0;
+    const double pace = std::trunc(seconds / static_cast<double>(miles));
+    if (!std::isfinite(pace) || std::fabs(pace) > static_cast<double>(std::numeric_limits<int>::max()))
+        return 0;
+    return static_cast<long long>(pace);
+}
+
+QString minutesPerMileText(int seconds, float miles)
+{
+    const long long pace = secondsPerMile(seconds, miles);
+    return QString::asprintf("%lld:%02lld", pace / 60, pace % 60);
+}
+
+} // namespace
+
+QString timeText(const ElapsedTime& time)
+{
+    return QString::asprintf("%d:%02d:%02d", time.hours, time.minutes, time.seconds);
+}
+
+QString distanceText(float distance)
+{
+    return QString::asprintf("%g", static_cast<double>(distance));
+}
+
+QString distanceText(const Route& route)
+{
+    return distanceText(route.distance);
+}
+
+QString paceText(const Route& route, const ElapsedTime& time, int distanceUnit)
+{
+    if (time.isEmpty())
+        return {};
+    // Seconds counted exactly and hours kept in double, so that no time loses a second.
+    const double hours = time.minutes / Units::kMinutesPerHour + time.hours + time.seconds / Units::kSecondsPerHour;
+    float distance = route.distance;
+    switch (route.paceUnits) {
+    case static_cast<quint8>(PaceUnit::Kph):
+        if (distanceUnit == static_cast<int>(DistanceUnit::Miles))
+            distance = static_cast<float>(distance * Units::kKilometresPerMile);
+        return speedText(distance, hours);
+    case static_cast<quint8>(PaceUnit::Mph):
+        if (distanceUnit == static_cast<int>(DistanceUnit::Kilometres))
+            distance = static_cast<float>(distance / Units::kKilometresPerMile);
+        return speedText(distance, hours);
+    case static_cast<quint8>(PaceUnit::MinPerMile):
+        if (distanceUnit == static_cast<int>(DistanceUnit::Kilometres))
+            distance = static_cast<float>(Units::kMilesPerKilometre * distance);
+        return minutesPerMileText(time.totalSeconds(), distance);
+    default:
+        return {};
+    }
+}
+
+QString paceText(const Route& route, const ElapsedTime& time)
+{
+    if (time.isEmpty())
+        return {};
+    return paceText(route, time, readDistanceUnit());
+}
+
+QString dateSortKey(const Date& date)
+{
+    return QString::asprintf("%04u%02u%02u", unsigned{date.year}, unsigned{date.month}, unsigned{date.day});
+}
+
+} // namespace Formats

@@ -1,0 +1,187 @@
+#include "data/logstore.h"
+
+#include "data/routesfile.h"
+#include "platform/cerror.h"
+#include "platform/text.h"
+
+#include <QDir>
+#include <QFile>
+
+LogStore::LogStore(QObject* parent) : QObject(parent) {}
+
+LogStore::~LogStore()
+{
+    if (m_file)
+        m_file->close();
+}
+
+void LogStore::loadUntitled()
+{
+    releaseLog(UntitledLog::Keep);
+    load(PerformancesFile::untitledPath(), true);
+}
+
+void LogStore::loadNamed(const QString& path)
+{
+    releaseLog(UntitledLog::Keep);
+    load(path, false);
+}
+
+void LogStore::newUntitled()
+{
+    releaseLog(UntitledLog::Discard);
+    load(PerformancesFile::untitledPath(), true);
+}
+
+void LogStore::openExisting(const QString& path)
+{
+    {
+        PerformancesFile probe;
+        probe.open(path, RecordFile::OpenMode::OpenExisting);
+    }
+    releaseLog(UntitledLog::Discard);
+    load(path, false);
+}
+
+void LogStore::saveAs(const QString& target)
+{
+    writableFile().copyTo(target);
+    releaseLog(UntitledLog::Discard);
+    carryRoutesTo(PerformancesFile::directoryPart(target));
+    load(target, false);
+}
+
+void LogStore::closeDiscardingUntitled()
+{
+    releaseLog(UntitledLog::Discard);
+}
+
+void LogStore::releaseLog(UntitledLog untitledLog)
+{
+    emit aboutToLoad();
+    if (m_file)
+        m_file->close();
+    m_file.reset();
+    if (untitledLog == UntitledLog::Discard && m_untitled)
+        QFile::remove(PerformancesFile::untitledPath());
+}
+
+void LogStore::load(const QString& path, bool untitled)
+{
+    auto file = std::make_shared<PerformancesFile>();
+    file->open(path);
+    m_file = std::move(file);
+    m_path = path;
+    m_untitled = untitled;
+    if (!untitled) {
+        m_routes.clear();
+        // A directory that cannot be entered leaves the routes of the current one in use.
+        QDir::setCurrent(PerformancesFile::directoryPart(path));
+        loadRoutes();
+    }
+    emit loaded();
+}
+
+void LogStore::carryRoutesTo(const QString& targetDirectory)
+{
+    const QString targetRoutes = targetDirectory + QLatin1Char('/') + QLatin1String(RoutesFile::kFileName);
+    try {
+        RoutesFile existing(targetRoutes, RecordFile::OpenMode::OpenExisting);
+        return; // the target directory's own routes stay in use, even when they differ
+    } catch (const CError&) {
+    }
+    if (!QFile::copy(RoutesFile::currentPath(), targetRoutes))
+        throw CError(QStringLiteral("Could not copy %1 to %2").arg(RoutesFile::currentPath(), targetRoutes));
+}
+
+PerformancesFile& LogStore::writableFile()
+{
+    if (!m_file)
+        throw CError(QStringLiteral("No performances file is open"));
+    return *m_file;
+}
+
+std::uint32_t LogStore::savePerformance(const Performance& performance, qint64 index)
+{
+    std::uint32_t stored = 0;
+    if (index < 0) {
+        stored = writableFile().append(performance);
+        emit performanceAdded(performance, stored);
+    } else {
+        stored = static_cast<std::uint32_t>(index);
+        writableFile().write(stored, performance);
+        emit performanceChanged(performance, stored);
+    }
+    emit performanceDated(performance.date);
+    return stored;
+}
+
+void LogStore::deletePerformance(std::uint32_t index)
+{
+    writableFile().markDeleted(index);
+    emit performanceRemoved(index);
+}
+
+void LogStore::loadRoutes()
+{
+    emit routesReloaded();
+    const RoutesFile file(RoutesFile::currentPath());
+    file.forEachLive([this](quint16 number, const RouteRecord& record) { m_routes.add(Route::fromRecord(record, number)); });
+}
+
+std::optional<Route> LogStore::findRouteByNumber(quint16 number) const
+{
+    return m_routes.findByNumber(number);
+}
+
+std::optional<Route> LogStore::findRouteByName(const QString& name) const
+{
+    return m_routes.findByName(Text::trim(name));
+}
+
+void LogStore::fillRouteList(const std::function<void(const QString&)>& insert) const
+{
+    for (const Route& route : m_routes.all())
+        insert(route.name);
+}
+
+LogStore::RouteSave LogStore::saveRoute(const RouteRecord& record, std::optional<quint16> editing)
+{
+    std::optional<Route> edited;
+    if (editing) {
+        // The route may have been deleted while its dialog was open: never write into its slot.
+        edited = m_routes.findByNumber(*editing);
+        if (!edited)
+            return {RouteSave::Outcome::RouteGone, {}};
+    }
+    RoutesFile file(RoutesFile::currentPath());
+    const bool keepsItsName = edited && record.nameText() == edited->name;
+    if (!keepsItsName && file.hasName(record.nameText()))
+        return {RouteSave::Outcome::NameTaken, {}};
+
+    if (edited) {
+        file.write(edited->number, record);
+        Route route = Route::fromRecord(record, edited->number);
+        m_routes.update(route);
+        emit routeChanged(route);
+        return {RouteSave::Outcome::Saved, route};
+    }
+    const quint16 number = file.append(record);
+    m_routes.add(Route::fromRecord(record, number));
+    const Route route = *m_routes.findByNumber(number);
+    emit routeAdded(route);
+    emit routesBatchDone();
+    return {RouteSave::Outcome::Saved, route};
+}
+
+void LogStore::removeRoute(quint16 number)
+{
+    m_routes.remove(number);
+}
+
+void LogStore::sendAllRoutes()
+{
+    for (const Route& route : m_routes.all())
+        emit routeAdded(route);
+    emit routesBatchDone();
+}

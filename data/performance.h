@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/datetypes.h"
+#include "data/performancerecord.h"
+
+#include <QString>
+
+#include <array>
+
+/** One workout as a performance record holds it. */
+struct Performance {
+    quint8 status = 0;
+    Date date;
+    quint16 routeNumber = 0;
+    ElapsedTime time;
+    std::array<char, PerformanceRecord::kNotesSize> notes{};
+    quint8 effort = 2;
+    qint8 temperature = 0;
+    quint8 weight = 0;
+    quint8 heartRate = 0;
+
+    /** Only status 1 marks a deleted record; every other value is live. */
+    bool isDeleted() const { return status == PerformanceRecord::kDeleted; }
+
+    QString notesText() const;
+    /** Stores `text` cut to the field's width; a note of full width has no terminator. */
+    void setNotesText(const QString& text);
+
+    static Performance decode(const char* record);
+    void encode(char* record) const;
+
+    friend bool operator==(const Performance&, const Performance&) = default;
+};
+
+/** "Very Hard" for 0 through "Very Easy" for 4; an empty text for any other index. */
+QString effortName(int effort);

@@ -1,0 +1,103 @@
+#include "data/performancesfile.h"
+
+#include "data/littleendian.h"
+#include "platform/filetype.h"
+
+#include <QDir>
+
+PerformancesFile::PerformancesFile() : m_file(PerformanceRecord::kSize) {}
+
+void PerformancesFile::open(const QString& path, RecordFile::OpenMode mode)
+{
+    m_file.open(path, mode);
+    m_file.setType(QString::fromLatin1(kPerformancesMimeType));
+}
+
+void PerformancesFile::close()
+{
+    m_file.close();
+}
+
+bool PerformancesFile::isOpen() const
+{
+    return m_file.isOpen();
+}
+
+QString PerformancesFile::path() const
+{
+    return m_file.path();
+}
+
+std::uint32_t PerformancesFile::count() const
+{
+    return m_file.count();
+}
+
+Performance PerformancesFile::read(std::uint32_t index) const
+{
+    char record[PerformanceRecord::kSize];
+    m_file.read(index, record);
+    return Performance::decode(record);
+}
+
+void PerformancesFile::write(std::uint32_t index, const Performance& performance)
+{
+    char record[PerformanceRecord::kSize];
+    performance.encode(record);
+    m_file.write(index, record);
+}
+
+std::uint32_t PerformancesFile::append(const Performance& performance)
+{
+    char record[PerformanceRecord::kSize];
+    performance.encode(record);
+    return m_file.append(record);
+}
+
+void PerformancesFile::markDeleted(std::uint32_t index)
+{
+    m_file.markDeleted(index);
+}
+
+bool PerformancesFile::usesRoute(quint16 number) const
+{
+    // Deleted performances do not hold a route: a deleted workout must not block deleting its route.
+    return m_file.find([number](const char* record) {
+        return static_cast<unsigned char>(record[PerformanceRecord::kStatus]) != PerformanceRecord::kDeleted
+            && LittleEndian::u16(record + PerformanceRecord::kRoute) == number;
+    });
+}
+
+void PerformancesFile::copyTo(const QString& target) const
+{
+    RecordFile copy(PerformanceRecord::kSize);
+    copy.open(target, RecordFile::OpenMode::CreateOrReplace);
+    copy.setType(QString::fromLatin1(kPerformancesMimeType));
+    std::vector<char> block(std::size_t{kBlockRecords} * PerformanceRecord::kSize);
+    const std::uint32_t end = m_file.count();
+    for (std::uint32_t index = 0; index < end;) {
+        const std::uint32_t got = m_file.readMany(index, std::min(kBlockRecords, end - index), block.data());
+        if (got == 0)
+            break;
+        copy.writeMany(index, got, block.data(), RecordFile::Sync::Later);
+        index += got;
+    }
+    copy.sync();
+    copy.close();
+}
+
+QString PerformancesFile::untitledPath()
+{
+    // Without TMP the scratch log goes to the system's temporary directory, never to "/".
+    const QString tmp = qEnvironmentVariable("TMP");
+    return (tmp.isEmpty() ? QDir::tempPath() : tmp) + QStringLiteral("/lUntitld");
+}
+
+QString PerformancesFile::directoryPart(const QString& path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (path.at(i) == QLatin1Char('/') || path.at(i) == QLatin1Char('\\'))
+            return path.left(i);
+    }
+    return QStringLiteral(".");
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/performance.h"
+#include "platform/recordfile.h"
+
+#include <QString>
+
+#include <vector>
+
+/**
+ * A log of performances: consecutive 118-byte records with no header. Indexes are stable for
+ * the life of the file: a deleted record keeps its slot and new records go after the last one.
+ */
+class PerformancesFile final {
+public:
+    static constexpr std::uint32_t kBlockRecords = 4096;
+
+    PerformancesFile();
+
+    /** Opens the log exclusively and stamps its type "Performances File". */
+    void open(const QString& path, RecordFile::OpenMode mode = RecordFile::OpenMode::OpenOrCreate);
+    void close();
+    bool isOpen() const;
+    QString path() const;
+
+    std::uint32_t count() const;
+    Performance read(std::uint32_t index) const;
+    void write(std::uint32_t index, const Performance& performance);
+    std::uint32_t append(const Performance& performance);
+    void markDeleted(std::uint32_t index);
+    /** Whether a live record refers to route `number`. */
+    bool usesRoute(quint16 number) const;
+
+    /**
+     * Calls visit(index, performance) for every live record with first <= index < end, in index
+     * order, reading whole blocks at a time; stops early when visit returns false.
+     */
+    template <typename Visit>
+    void forEachLive(std::uint32_t first, std::uint32_t end, Visit&& visit) const;
+
+    /** Copies every record, deleted ones included, to the same index of a new file at `target`. */
+    void copyTo(const QString& target) const;
+
+    /** The scratch log used while the window shows "Untitled". */
+    static QString untitledPath();
+    /** Everything before the last '/' or '\'; "." when there is none. */
+    static QString directoryPart(const QString& path);
+
+private:
+    RecordFile m_file;
+};
+
+template <typename Visit>
+void PerformancesFile::forEachLive(std::uint32_t first, std::uint32_t end, Visit&& visit) const
+{
+    std::vector<char> block(std::size_t{kBlockRecords} * PerformanceRecord::kSize);
+    for (std::uint32_t index = first; index < end;) {
+        const std::uint32_t wanted = std::min(kBlockRecords, end - index);
+        const std::uint32_t got = m_file.readMany(index, wanted, block.data());
+        for (std::uint32_t i = 0; i < got; ++i) {
+            const char* record = block.data() + std::size_t{i} * PerformanceRecord::kSize;
+            if (static_cast<unsigned char>(record[PerformanceRecord::kStatus]) == PerformanceRecord::kDeleted)
+                continue;
+            if (!visit(index + i, Performance::decode(record)))
+                return;
+        }
+        if (got < wanted)
+            return;
+        index += got;
+    }
+}

@@ -1,0 +1,74 @@
+#include "data/routesfile.h"
+
+#include "platform/cerror.h"
+
+#include <QDir>
+
+
+RoutesFile::RoutesFile(const QString& path, RecordFile::OpenMode mode) : m_file(RouteLayout::kSize)
+{
+    m_file.open(path, mode);
+}
+
+QString RoutesFile::currentPath()
+{
+    return QDir::current().absoluteFilePath(QString::fromLatin1(kFileName));
+}
+
+std::uint32_t RoutesFile::count() const
+{
+    return std::min(m_file.count(), kMaxRoutes);
+}
+
+RouteRecord RoutesFile::read(std::uint32_t index) const
+{
+    char record[RouteLayout::kSize];
+    m_file.read(index, record);
+    return RouteRecord::decode(record);
+}
+
+void RoutesFile::forEachLive(const std::function<void(quint16, const RouteRecord&)>& visit) const
+{
+    const std::uint32_t end = count();
+    std::vector<char> all(std::size_t{end} * RouteLayout::kSize);
+    const std::uint32_t got = m_file.readMany(0, end, all.data());
+    for (std::uint32_t i = 0; i < got; ++i) {
+        const RouteRecord record = RouteRecord::decode(all.data() + std::size_t{i} * RouteLayout::kSize);
+        if (!record.isDeleted())
+            visit(static_cast<quint16>(i), record);
+    }
+}
+
+bool RoutesFile::hasName(const QString& name) const
+{
+    RouteRecord stored;
+    stored.setNameText(name);
+    const QString wanted = stored.nameText();
+    return m_file.find([&wanted](const char* record) {
+        const RouteRecord candidate = RouteRecord::decode(record);
+        return !candidate.isDeleted() && candidate.nameText() == wanted;
+    });
+}
+
+void RoutesFile::write(quint16 number, const RouteRecord& record)
+{
+    char bytes[RouteLayout::kSize];
+    record.encode(bytes);
+    m_file.write(number, bytes);
+}
+
+quint16 RoutesFile::append(const RouteRecord& record)
+{
+    // A number past 65,535 would wrap onto route 0 and take over its performances.
+    if (m_file.count() >= kMaxRoutes)
+        throw CError(QStringLiteral("Could not add a route to %1: it already holds %2 routes, the most a routes file can number")
+                         .arg(m_file.path()).arg(kMaxRoutes));
+    char bytes[RouteLayout::kSize];
+    record.encode(bytes);
+    return static_cast<quint16>(m_file.append(bytes));
+}
+
+void RoutesFile::markDeleted(quint16 number)
+{
+    m_file.markDeleted(number);
+}

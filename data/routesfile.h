@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/routerecord.h"
+#include "platform/recordfile.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+/**
+ * The routes file of a directory, "routes.dat": consecutive 124-byte route records. It is not
+ * kept open; each use opens it (creating it empty when missing) and closes it again.
+ */
+class RoutesFile final {
+public:
+    /** Route numbers are 16-bit, so a routes file serves at most this many records. */
+    static constexpr std::uint32_t kMaxRoutes = 65536;
+    static constexpr char kFileName[] = "routes.dat";
+
+    /** "routes.dat" in the current directory. */
+    static QString currentPath();
+
+    explicit RoutesFile(const QString& path, RecordFile::OpenMode mode = RecordFile::OpenMode::OpenOrCreate);
+
+    /** Records that can carry a route number; a larger file's extra records are never read. */
+    std::uint32_t count() const;
+    RouteRecord read(std::uint32_t index) const;
+    /** Calls visit(number, record) for every live record in number order. */
+    void forEachLive(const std::function<void(quint16, const RouteRecord&)>& visit) const;
+    /** Whether a live record's name field equals `name` exactly. */
+    bool hasName(const QString& name) const;
+    void write(quint16 number, const RouteRecord& record);
+    /** Appends `record` and returns its number; raises CError when no number is left. */
+    quint16 append(const RouteRecord& record);
+    void markDeleted(quint16 number);
+
+private:
+    RecordFile m_file;
+};

@@ -1,0 +1,287 @@
+#include "platform/recordfile.h"
+
+#include "platform/cerror.h"
+#include "platform/filetype.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+int openFlags(RecordFile::OpenMode mode)
+{
+    switch (mode) {
+    case RecordFile::OpenMode::OpenOrCreate:
+    case RecordFile::OpenMode::CreateOrReplace:
+        return O_RDWR | O_CREAT | O_CLOEXEC;
+    case RecordFile::OpenMode::OpenExisting:
+        break;
+    }
+    return O_RDWR | O_CLOEXEC;
+}
+
+/** An exclusive lock on the open file description: it conflicts with every other open of the
+ * file, in this process too, and the kernel drops it when the process ends. */
+bool lockExclusively(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+bool readFully(int fd, char* buffer, std::size_t size, off_t offset, std::size_t* done)
+{
+    *done = 0;
+    while (*done < size) {
+        const ssize_t n = ::pread(fd, buffer + *done, size - *done, offset + static_cast<off_t>(*done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        *done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeFully(int fd, const char* buffer, std::size_t size, off_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+RecordFile::RecordFile(std::size_t recordSize) : m_recordSize(recordSize) {}
+
+RecordFile::~RecordFile()
+{
+    close();
+}
+
+void RecordFile::open(const QString& path, OpenMode mode)
+{
+    std::lock_guard guard(m_mutex);
+    if (m_fd >= 0)
+        throw CError(QStringLiteral("Could not open %1: another file is still open in its place").arg(path));
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), openFlags(mode), 0666);
+    if (fd < 0)
+        throw CError::fromErrno(QStringLiteral("Could not open"), path, errno);
+    if (!lockExclusively(fd)) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EAGAIN || error == EACCES)
+            throw CError(QStringLiteral("Could not open %1: the file is already open in Korvalo or another program")
+                             .arg(path));
+        throw CError::fromErrno(QStringLiteral("Could not lock"), path, error);
+    }
+    // Only now that the lock is held may an existing file be emptied.
+    if (mode == OpenMode::CreateOrReplace && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw CError::fromErrno(QStringLiteral("Could not empty"), path, error);
+    }
+    m_fd = fd;
+    m_path = path;
+}
+
+void RecordFile::close()
+{
+    std::lock_guard guard(m_mutex);
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+}
+
+bool RecordFile::isOpen() const
+{
+    std::lock_guard guard(m_mutex);
+    return m_fd >= 0;
+}
+
+QString RecordFile::path() const
+{
+    std::lock_guard guard(m_mutex);
+    return m_path;
+}
+
+std::uint32_t RecordFile::count() const
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("count");
+    return countLocked();
+}
+
+std::uint64_t RecordFile::sizeInBytes() const
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("size");
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        fail(QStringLiteral("Could not read the size of"), errno);
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::uint32_t RecordFile::countLocked() const
+{
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        fail(QStringLiteral("Could not read the size of"), errno);
+    const std::uint64_t records = static_cast<std::uint64_t>(info.st_size) / m_recordSize;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(records, std::numeric_limits<std::uint32_t>::max()));
+}
+
+void RecordFile::read(std::uint32_t index, char* record) const
+{
+    if (readMany(index, 1, record) != 1)
+        throw CError(QStringLiteral("Could not read record %1 of %2: there is no such record").arg(index).arg(path()));
+}
+
+std::uint32_t RecordFile::readMany(std::uint32_t first, std::uint32_t wanted, char* records) const
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("read");
+    std::size_t done = 0;
+    const off_t offset = static_cast<off_t>(first) * static_cast<off_t>(m_recordSize);
+    if (!readFully(m_fd, records, std::size_t{wanted} * m_recordSize, offset, &done))
+        fail(QStringLiteral("Could not read"), errno);
+    return static_cast<std::uint32_t>(done / m_recordSize);
+}
+
+void RecordFile::write(std::uint32_t index, const char* record, Sync sync)
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("write");
+    writeLocked(index, 1, record, sync);
+}
+
+void RecordFile::writeMany(std::uint32_t first, std::uint32_t n, const char* records, Sync sync)
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("write");
+    writeLocked(first, n, records, sync);
+}
+
+std::uint32_t RecordFile::append(const char* record)
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("append");
+    const std::uint32_t index = countLocked();
+    if (index == std::numeric_limits<std::uint32_t>::max())
+        throw CError(QStringLiteral("Could not add a record to %1: the file is full").arg(m_path));
+    writeLocked(index, 1, record, Sync::Now);
+    return index;
+}
+
+void RecordFile::writeLocked(std::uint32_t index, std::uint32_t n, const char* records, Sync sync)
+{
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        fail(QStringLiteral("Could not read the size of"), errno);
+    const std::uint32_t existing = countLocked();
+    if (index > existing || std::uint64_t{index} + n > std::numeric_limits<std::uint32_t>::max())
+        throw CError(QStringLiteral("Could not write record %1 of %2: the file has only %3 records")
+                         .arg(index).arg(m_path).arg(existing));
+    const off_t offset = static_cast<off_t>(index) * static_cast<off_t>(m_recordSize);
+    const std::size_t bytes = std::size_t{n} * m_recordSize;
+    // What this write covers of the existing records, so that a failure can put it back.
+    const std::size_t kept = std::size_t{std::min(n, existing - index)} * m_recordSize;
+    std::vector<char> previous(kept);
+    std::size_t done = 0;
+    if (kept > 0 && !readFully(m_fd, previous.data(), kept, offset, &done))
+        fail(QStringLiteral("Could not read"), errno);
+    if (!writeFully(m_fd, records, bytes, offset)) {
+        const int error = errno;
+        // Never leave part of a record behind: cut the file back to its old size and put back what was there.
+        if (kept < bytes)
+            (void)::ftruncate(m_fd, info.st_size);
+        if (kept > 0)
+            (void)writeFully(m_fd, previous.data(), kept, offset);
+        fail(QStringLiteral("Could not write to"), error);
+    }
+    if (sync == Sync::Now)
+        syncLocked();
+}
+
+void RecordFile::markDeleted(std::uint32_t index)
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("delete");
+    if (index >= countLocked())
+        throw CError(QStringLiteral("Could not delete record %1 of %2: there is no such record").arg(index).arg(m_path));
+    const char deleted = 1;
+    if (!writeFully(m_fd, &deleted, 1, static_cast<off_t>(index) * static_cast<off_t>(m_recordSize)))
+        fail(QStringLiteral("Could not write to"), errno);
+    syncLocked();
+}
+
+bool RecordFile::find(const std::function<bool(const char*)>& test) const
+{
+    constexpr std::uint32_t kBatch = 4096;
+    std::vector<char> buffer(kBatch * m_recordSize);
+    for (std::uint32_t first = 0;;) {
+        const std::uint32_t got = readMany(first, kBatch, buffer.data());
+        for (std::uint32_t i = 0; i < got; ++i) {
+            if (test(buffer.data() + std::size_t{i} * m_recordSize))
+                return true;
+        }
+        if (got < kBatch)
+            return false;
+        first += got;
+    }
+}
+
+void RecordFile::sync()
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("sync");
+    syncLocked();
+}
+
+void RecordFile::syncLocked()
+{
+    if (::fdatasync(m_fd) != 0)
+        fail(QStringLiteral("Could not write to"), errno);
+}
+
+void RecordFile::setType(const QString& mimeType)
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("stamp");
+    stampFileType(m_fd, mimeType);
+}
+
+void RecordFile::requireOpen(const char* operation) const
+{
+    if (m_fd < 0)
+        throw CError(QStringLiteral("Could not %1: no file is open").arg(QLatin1String(operation)));
+}
+
+void RecordFile::fail(const QString& what, int errorNumber) const
+{
+    throw CError::fromErrno(what, m_path, errorNumber);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+/**
+ * A file of fixed-size records with no header, held open exclusively.
+ *
+ * Every operation is one positioned read or write under the object's lock, so a reader on
+ * another thread never sees half of a record that is being written. Every change of a single
+ * record reaches the disk before the call returns; bulk copies pass Sync::Later and call sync()
+ * once at the end.
+ */
+class RecordFile final {
+public:
+    enum class OpenMode { OpenOrCreate, CreateOrReplace, OpenExisting };
+    enum class Sync { Now, Later };
+
+    explicit RecordFile(std::size_t recordSize);
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    /** Opens read/write and takes the exclusive lock before anything else touches the file. */
+    void open(const QString& path, OpenMode mode);
+    void close();
+    bool isOpen() const;
+    QString path() const;
+    std::size_t recordSize() const { return m_recordSize; }
+
+    /** Whole records in the file; the bytes of an incomplete last record do not count. */
+    std::uint32_t count() const;
+    std::uint64_t sizeInBytes() const;
+
+    void read(std::uint32_t index, char* record) const;
+    /** Reads up to `wanted` whole records from `first` into `records`; returns how many it read. */
+    std::uint32_t readMany(std::uint32_t first, std::uint32_t wanted, char* records) const;
+    /** Overwrites record `index`; index == count() appends. */
+    void write(std::uint32_t index, const char* record, Sync sync = Sync::Now);
+    /** Writes `n` consecutive records from `first` on, for bulk copies; first <= count(). */
+    void writeMany(std::uint32_t first, std::uint32_t n, const char* records, Sync sync = Sync::Now);
+    /** Stores a new record after the last whole one and returns its index. */
+    std::uint32_t append(const char* record);
+    /** Marks record `index` deleted (first byte 1) in place; the file keeps its size. */
+    void markDeleted(std::uint32_t index);
+    /** Whether any record, deleted ones included, passes `test`. */
+    bool find(const std::function<bool(const char* record)>& test) const;
+    void sync();
+
+    /** Stamps the desktop file type; best effort. */
+    void setType(const QString& mimeType);
+
+private:
+    void requireOpen(const char* operation) const;
+    std::uint32_t countLocked() const;
+    void writeLocked(std::uint32_t index, std::uint32_t n, const char* records, Sync sync);
+    void syncLocked();
+    [[noreturn]] void fail(const QString& what, int errorNumber) const;
+
+    const std::size_t m_recordSize;
+    mutable std::mutex m_mutex;
+    int m_fd = -1;
+    QString m_path;
+};
