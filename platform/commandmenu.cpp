@@ -1,0 +1,82 @@
+#include "platform/commandmenu.h"
+
+#include "resources/strings.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+namespace CommandMenu {
+
+namespace {
+
+void addItems(QMenu* menu, const std::vector<CommandMenuItem>& items, const Handler& handler)
+{
+    for (const CommandMenuItem& item : items) {
+        if (item.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = nullptr;
+        if (!item.submenu.empty()) {
+            QMenu* sub = menu->addMenu(toQtText(item.text));
+            addItems(sub, item.submenu, handler);
+            action = sub->menuAction();
+        } else {
+            action = menu->addAction(toQtText(item.text));
+            const int id = item.id;
+            QObject::connect(action, &QAction::triggered, menu, [handler, id] { handler(id); });
+        }
+        action->setData(item.id);
+        action->setStatusTip(Strings::hint(item.id));
+        action->setProperty(kHelpPanelProperty, item.id);
+    }
+}
+
+} // namespace
+
+QString toQtText(const QString& text)
+{
+    QString qt = text;
+    qt.replace(QLatin1Char('&'), QLatin1String("&&"));
+    qt.replace(QLatin1Char('~'), QLatin1Char('&'));
+    return qt;
+}
+
+QMenu* build(QWidget* parent, const std::vector<CommandMenuItem>& items, const Handler& handler)
+{
+    auto* menu = new QMenu(parent);
+    // Hints come from the status tips: the menu passes them up to the window's information line.
+    menu->setToolTipsVisible(false);
+    addItems(menu, items, handler);
+    return menu;
+}
+
+void addFrameAccelerators(QWidget* window, const Handler& handler)
+{
+    const struct {
+        QKeySequence key;
+        int command;
+    } accelerators[] = {
+        {QKeySequence(Qt::ALT | Qt::Key_P), 2022},
+        {QKeySequence(Qt::ALT | Qt::Key_R), 2021},
+        {QKeySequence(Qt::Key_Delete), 2311},
+        {QKeySequence(Qt::Key_F3), 2600},
+    };
+    for (const auto& accelerator : accelerators) {
+        auto* action = new QAction(window);
+        action->setShortcut(accelerator.key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setData(accelerator.command);
+        const int command = accelerator.command;
+        QObject::connect(action, &QAction::triggered, window, [handler, command] { handler(command); });
+        window->addAction(action);
+    }
+}
+
+void setHelpPanel(QWidget* widget, int panel)
+{
+    widget->setProperty(kHelpPanelProperty, panel);
+}
+
+} // namespace CommandMenu
