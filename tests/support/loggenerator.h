@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/performance.h"
+#include "data/routerecord.h"
+
+#include <QString>
+
+#include <cstdint>
+
+/**
+ * Makes logs for tests and benchmarks: `records` performances spread over `routes` routes and
+ * over the years from `firstYear` on, every `deletedEvery`-th one deleted (0: none). The same
+ * arguments always give the same bytes.
+ */
+struct LogGenerator {
+    std::uint32_t records = 1000;
+    quint16 routes = 10;
+    quint16 firstYear = 1990;
+    quint16 years = 30;
+    std::uint32_t deletedEvery = 0;
+
+    Performance performance(std::uint32_t index) const;
+    RouteRecord route(quint16 number) const;
+
+    /** Writes the performances file at `path` (replacing it) in one pass. */
+    void writePerformances(const QString& path) const;
+    /** Writes "routes.dat" in `directory`. */
+    void writeRoutes(const QString& directory) const;
+};
