@@ -18,9 +18,22 @@ void Performance::setNotesText(const QString& text)
     Text::toField(text, notes.data(), static_cast<int>(notes.size()));
 }
 
+namespace {
+
+std::array<char, kNotesSize> notesOf(const char* record)
+{
+    std::array<char, kNotesSize> notes;
+    std::memcpy(notes.data(), record + kNotes, kNotesSize);
+    return notes;
+}
+
+} // namespace
+
+Performance::Performance(const char* record) : notes(notesOf(record)) {}
+
 Performance Performance::decode(const char* record)
 {
-    Performance p;
+    Performance p(record);
     p.status = LE::u8(record + kStatus);
     p.date.day = LE::u8(record + kDay);
     p.date.month = LE::u8(record + kMonth);
@@ -29,7 +42,6 @@ Performance Performance::decode(const char* record)
     p.time.hours = LE::u8(record + kHours);
     p.time.minutes = LE::u8(record + kMinutes);
     p.time.seconds = LE::u8(record + kSeconds);
-    std::memcpy(p.notes.data(), record + kNotes, kNotesSize);
     p.effort = LE::u8(record + kEffort);
     p.temperature = LE::s8(record + kTemperature);
     p.weight = LE::u8(record + kWeight);

@@ -9,6 +9,8 @@
 
 /** One workout as a performance record holds it. */
 struct Performance {
+    Performance() = default;
+
     quint8 status = 0;
     Date date;
     quint16 routeNumber = 0;
@@ -30,6 +32,10 @@ struct Performance {
     void encode(char* record) const;
 
     friend bool operator==(const Performance&, const Performance&) = default;
+
+private:
+    /** Decoding copies the notes straight from the record instead of zeroing them first. */
+    explicit Performance(const char* record);
 };
 
 /** "Very Hard" for 0 through "Very Easy" for 4; an empty text for any other index. */
