@@ -1,0 +1,114 @@
+#include "app/datetreeview.h"
+
+#include "platform/filetype.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+
+DateTreeView::DateTreeView(QWidget* parent) : QTreeView(parent)
+{
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A double click opens the node, as Enter does; the branch marks expand and collapse.
+    setExpandsOnDoubleClick(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+}
+
+QString DateTreeView::droppedLogPath(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return {};
+    const QString path = urls.first().toLocalFile();
+    return isPerformancesFile(path) ? path : QString();
+}
+
+QModelIndex DateTreeView::selectedNode() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && selectionModel() && selectionModel()->isSelected(current) ? current : QModelIndex();
+}
+
+void DateTreeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex index = indexAt(event->pos());
+        if (index.isValid())
+            emit nodeMenuRequested(index, event->globalPos());
+        else
+            emit backgroundMenuRequested(event->globalPos());
+        return;
+    }
+    // From the keyboard: the selected node's menu, or with nothing selected the background menu.
+    const QModelIndex index = selectedNode();
+    if (index.isValid())
+        emit nodeMenuRequested(index, viewport()->mapToGlobal(visualRect(index).center()));
+    else
+        emit backgroundMenuRequested(viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+void DateTreeView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape lets go of the selection, so that the menu key brings up the background menu.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && selectedNode().isValid()) {
+        selectionModel()->clear();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+bool DateTreeView::answerDrag(QDropEvent* event, const QPoint& pos) const
+{
+    if (indexAt(pos).isValid() || droppedLogPath(event->mimeData()).isEmpty())
+        return false;
+    // The log is opened where it lies: never answer "move", or a file manager would remove it.
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (event->possibleActions() & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    return true;
+}
+
+void DateTreeView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedLogPath(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    // A log is taken in wherever it enters, so that each move can answer for its own place.
+    if (!answerDrag(event, event->position().toPoint()))
+        event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+}
+
+void DateTreeView::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->setAccepted(answerDrag(event, event->position().toPoint()));
+}
+
+void DateTreeView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    event->accept();
+}
+
+void DateTreeView::dropEvent(QDropEvent* event)
+{
+    if (!answerDrag(event, event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit logDropped(droppedLogPath(event->mimeData()));
+}

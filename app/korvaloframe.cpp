@@ -1,0 +1,323 @@
+#include "app/korvaloframe.h"
+
+#include "app/datetreemodel.h"
+#include "app/datetreeview.h"
+#include "app/framemenus.h"
+#include "app/helpviewer.h"
+#include "app/preferencesdialog.h"
+#include "app/productinformationdialog.h"
+#include "app/qtfilechooser.h"
+#include "data/yearmonthindex.h"
+#include "platform/cerror.h"
+#include "platform/commandmenu.h"
+#include "platform/messages.h"
+#include "platform/windowplacement.h"
+#include "resources/helppanels.h"
+#include "resources/strings.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+
+using namespace FrameMenus;
+
+const QString KorvaloFrame::kPlacementKey = QStringLiteral("KorvaloFrame");
+
+namespace {
+
+void bringToFront(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+KorvaloFrame::KorvaloFrame(const std::optional<QString>& path, std::unique_ptr<FileChooser> chooser, QWidget* parent)
+    : QMainWindow(parent), m_chooser(chooser ? std::move(chooser) : std::make_unique<QtFileChooser>())
+{
+    CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
+    resize(420, 520);
+    createTree();
+    createMenus();
+    CommandMenu::addFrameAccelerators(this, [this](int id) { command(id); });
+    connectLog();
+    loadStartingLog(path);
+    createInformationLine();
+    WindowPlacement::restore(this, kPlacementKey);
+    show();
+    activateWindow();
+}
+
+KorvaloFrame::~KorvaloFrame()
+{
+    // The nodes close their windows while the log those windows show is still here.
+    m_model->clear();
+}
+
+void KorvaloFrame::createTree()
+{
+    m_model = new DateTreeModel(this);
+    m_tree = new DateTreeView(this);
+    m_tree->setModel(m_model);
+    setCentralWidget(m_tree);
+    m_tree->setFocus();
+    connect(m_tree, &DateTreeView::activated, this, [this](const QModelIndex& index) {
+        if (TreeObject* node = m_model->node(index))
+            openNode(*node);
+    });
+    connect(m_tree, &DateTreeView::nodeMenuRequested, this, &KorvaloFrame::showNodeMenu);
+    connect(m_tree, &DateTreeView::backgroundMenuRequested, this, &KorvaloFrame::showBackgroundMenu);
+    connect(m_tree, &DateTreeView::logDropped, this, &KorvaloFrame::dropLog);
+}
+
+void KorvaloFrame::createMenus()
+{
+    const auto run = [this](int id) { command(id); };
+    m_itemMenu = CommandMenu::build(this, FrameMenus::itemMenu(), run);
+    m_backgroundMenu = CommandMenu::build(this, FrameMenus::backgroundMenu(), run);
+}
+
+void KorvaloFrame::createInformationLine()
+{
+    // Status tips of highlighted menu items cover this text while they are shown.
+    m_informationLine = new QLabel(Strings::text(Strings::ClickRightMouseButton), this);
+    m_informationLine->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(m_informationLine, 1);
+}
+
+void KorvaloFrame::connectLog()
+{
+    connect(&m_log, &LogStore::aboutToLoad, m_model, &DateTreeModel::clear);
+    connect(&m_log, &LogStore::loaded, this, [this] {
+        buildTree();
+        updateTitle();
+    });
+    connect(&m_log, &LogStore::performanceDated, m_model, &DateTreeModel::ensureNodes);
+}
+
+void KorvaloFrame::loadStartingLog(const std::optional<QString>& path)
+{
+    if (path) {
+        m_log.loadNamed(*path);
+        return;
+    }
+    m_log.loadRoutes();
+    m_log.loadUntitled();
+}
+
+void KorvaloFrame::command(int id)
+{
+    switch (id) {
+    case HelpIndex:
+    case GeneralHelp:
+    case UsingHelp:
+    case KeysHelp:
+        showHelp(id);
+        break;
+    case ProductInformation:
+        showProductInformation();
+        break;
+    case Settings:
+        showPreferences();
+        break;
+    case New:
+        newLog();
+        break;
+    case Open:
+        openLog();
+        break;
+    case SaveAs:
+        saveLogAs();
+        break;
+    case Exit:
+        close();
+        break;
+    case CreateRoute:
+        openWindow({WindowRequest::Kind::RouteDialog, {}, std::nullopt, -1, this});
+        break;
+    case CreatePerformance:
+        openWindow({WindowRequest::Kind::PerformanceDialog, {}, std::nullopt, -1, this});
+        break;
+    case OpenRoutes:
+        openWindow({WindowRequest::Kind::RoutesWindow, {}, std::nullopt, -1, this});
+        break;
+    case OpenPerformances:
+        openPerformancesForKey(m_currentKey);
+        break;
+    case DateSummary:
+        requestForCurrentNode(WindowRequest::Kind::DateSummary);
+        break;
+    case RouteSummary:
+        requestForCurrentNode(WindowRequest::Kind::RouteSummary);
+        break;
+    case WeightGraph:
+        requestForCurrentNode(WindowRequest::Kind::WeightGraph);
+        break;
+    case HeartRateGraph:
+        requestForCurrentNode(WindowRequest::Kind::HeartRateGraph);
+        break;
+    default:
+        // Delete belongs to the performances window; here it, like any other id, does nothing.
+        break;
+    }
+}
+
+void KorvaloFrame::requestForCurrentNode(WindowRequest::Kind kind)
+{
+    openWindow({kind, m_currentKey, std::nullopt, -1, this});
+}
+
+void KorvaloFrame::openWindow(const WindowRequest& request)
+{
+    switch (request.kind) {
+    case WindowRequest::Kind::Performances:
+        openPerformancesForKey(request.key);
+        break;
+    case WindowRequest::Kind::PerformanceDialog:
+    case WindowRequest::Kind::RouteDialog:
+    case WindowRequest::Kind::RoutesWindow:
+    case WindowRequest::Kind::DateSummary:
+    case WindowRequest::Kind::RouteSummary:
+    case WindowRequest::Kind::WeightGraph:
+    case WindowRequest::Kind::HeartRateGraph:
+    case WindowRequest::Kind::RouteGraph:
+        // These windows are opened here once they exist.
+        break;
+    }
+}
+
+void KorvaloFrame::openNode(TreeObject& node)
+{
+    if (node.hasOpenWindow()) {
+        bringToFront(node.performancesWindow());
+        return;
+    }
+    node.setPerformancesWindow(createPerformancesWindow(node.key()));
+}
+
+void KorvaloFrame::openPerformancesForKey(const DateKey& key)
+{
+    if (TreeObject* node = m_model->findNode(key))
+        openNode(*node);
+}
+
+QWidget* KorvaloFrame::createPerformancesWindow(const DateKey&)
+{
+    return nullptr;
+}
+
+void KorvaloFrame::guarded(const std::function<void()>& action, const QString& failureText)
+{
+    try {
+        action();
+    } catch (const CError& error) {
+        Messages::whoa(this, failureText.isEmpty() ? error.text() : failureText);
+    }
+}
+
+void KorvaloFrame::newLog()
+{
+    guarded([this] { m_log.newUntitled(); });
+}
+
+void KorvaloFrame::openLog()
+{
+    const std::optional<QString> path = m_chooser->chooseLogToOpen(this);
+    if (!path)
+        return;
+    guarded([this, &path] { m_log.openExisting(*path); }, Strings::text(Strings::CouldNotOpen));
+}
+
+void KorvaloFrame::saveLogAs()
+{
+    const std::optional<QString> target = m_chooser->chooseSaveAsTarget(this);
+    if (!target)
+        return;
+    guarded([this, &target] { m_log.saveAs(*target); }, Strings::text(Strings::CouldNotSave));
+}
+
+void KorvaloFrame::dropLog(const QString& path)
+{
+    // A dropped log is taken like one chosen with Open: a log that cannot be opened is reported
+    // and the program goes on with the log it has.
+    guarded([this, &path] { m_log.openExisting(path); }, Strings::text(Strings::CouldNotOpen));
+}
+
+void KorvaloFrame::showPreferences()
+{
+    PreferencesDialog dialog(this);
+    dialog.exec();
+}
+
+void KorvaloFrame::showProductInformation()
+{
+    ProductInformationDialog dialog(this);
+    dialog.exec();
+}
+
+void KorvaloFrame::showHelp(int id)
+{
+    HelpViewer* help = HelpViewer::instance();
+    if (!help)
+        return;
+    switch (id) {
+    case HelpIndex:
+        help->showIndex();
+        break;
+    case GeneralHelp:
+        help->showGeneralHelp();
+        break;
+    case UsingHelp:
+        help->showUsingHelp();
+        break;
+    case KeysHelp:
+        help->showPanel(HelpPanels::kKeys);
+        break;
+    default:
+        break;
+    }
+}
+
+void KorvaloFrame::buildTree()
+{
+    const auto file = m_log.performances();
+    m_model->build(file ? YearMonthIndex::of(*file) : YearMonthIndex());
+    m_tree->expand(m_model->indexOf(m_model->root()));
+}
+
+void KorvaloFrame::updateTitle()
+{
+    const QString shown = m_log.isUntitled() ? Strings::text(Strings::Untitled) : m_log.path();
+    setWindowTitle(Strings::text(Strings::ProgramName) + QStringLiteral(" - ") + shown);
+}
+
+void KorvaloFrame::showNodeMenu(const QModelIndex& index, const QPoint& globalPos)
+{
+    const TreeObject* node = m_model->node(index);
+    if (!node)
+        return;
+    m_currentKey = node->key();
+    m_itemMenu->popup(globalPos);
+}
+
+void KorvaloFrame::showBackgroundMenu(const QPoint& globalPos)
+{
+    m_backgroundMenu->popup(globalPos);
+}
+
+void KorvaloFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_log.isUntitled() && !Messages::askWhoa(this, Strings::text(Strings::UntitledNotSaved))) {
+        event->ignore();
+        return;
+    }
+    guarded([this] { m_log.closeDiscardingUntitled(); });
+    WindowPlacement::save(this, kPlacementKey);
+    event->accept();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}

@@ -1,0 +1,51 @@
+#include "app/preferencesdialog.h"
+
+#include "app/textspinbox.h"
+#include "data/units.h"
+#include "platform/commandmenu.h"
+#include "platform/messages.h"
+#include "resources/helppanels.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PreferencesDialog::PreferencesDialog(QWidget* owner)
+    : QDialog(owner),
+      m_units(new TextSpinBox({Units::distanceUnitName(0), Units::distanceUnitName(1)}, this)),
+      m_ok(new QPushButton(tr("&OK"), this))
+{
+    setWindowTitle(tr("Preferences"));
+    CommandMenu::setHelpPanel(this, HelpPanels::kPreferencesDialog);
+    CommandMenu::setHelpPanel(m_units, HelpPanels::kPreferencesUnits);
+    CommandMenu::setHelpPanel(m_ok, HelpPanels::kPreferencesOk);
+
+    // Only the two units exist; any other stored value shows the default, kilometres.
+    m_units->setValue(readDistanceUnit() == static_cast<int>(DistanceUnit::Miles) ? 1 : 0);
+    m_ok->setDefault(true);
+
+    auto* label = new QLabel(tr("Distance units"), this);
+    label->setBuddy(m_units);
+    auto* form = new QFormLayout;
+    form->addRow(label, m_units);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_ok, &QPushButton::clicked, this, &PreferencesDialog::storeAndClose);
+}
+
+void PreferencesDialog::storeAndClose()
+{
+    if (!writeDistanceUnit(m_units->value())) {
+        Messages::whoa(this, tr("The setting could not be stored in the profile."));
+        return;
+    }
+    accept();
+}
