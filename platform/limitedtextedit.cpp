@@ -1,0 +1,97 @@
+#include "platform/limitedtextedit.h"
+
+#include "platform/text.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+namespace {
+
+int utf8Size(const QString& text)
+{
+    return static_cast<int>(text.toUtf8().size());
+}
+
+/** What a key press would type: Enter inserts a line break. */
+QString typedText(const QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return QStringLiteral("\n");
+    return event->text();
+}
+
+bool isPrintable(const QString& text)
+{
+    return !text.isEmpty() && (text.at(0).isPrint() || text == QLatin1String("\n") || text == QLatin1String("\t"));
+}
+
+} // namespace
+
+LimitedTextEdit::LimitedTextEdit(int maxBytes, QWidget* parent) : QPlainTextEdit(parent), m_maxBytes(maxBytes)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, &LimitedTextEdit::refuseExcess);
+}
+
+void LimitedTextEdit::setLimitedText(const QString& text)
+{
+    setPlainText(QString::fromUtf8(Text::fitted(text, m_maxBytes)));
+}
+
+int LimitedTextEdit::roomForInsertion() const
+{
+    const QString selected = textCursor().selection().toPlainText();
+    return m_maxBytes - utf8Size(toPlainText()) + utf8Size(selected);
+}
+
+void LimitedTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = typedText(event);
+    const bool plainKey = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plainKey && isPrintable(typed) && utf8Size(typed) > roomForInsertion()) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void LimitedTextEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty() && utf8Size(event->commitString()) > roomForInsertion()) {
+        QInputMethodEvent cut(event->preeditString(), event->attributes());
+        cut.setCommitString(QString::fromUtf8(Text::fitted(event->commitString(), qMax(0, roomForInsertion()))),
+                            event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&cut);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void LimitedTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText())
+        return;
+    const QByteArray fitting = Text::fitted(source->text(), qMax(0, roomForInsertion()));
+    if (!fitting.isEmpty())
+        textCursor().insertText(QString::fromUtf8(fitting));
+}
+
+void LimitedTextEdit::refuseExcess()
+{
+    const QString text = toPlainText();
+    if (utf8Size(text) <= m_maxBytes) {
+        m_accepted = text;
+        return;
+    }
+    const QSignalBlocker blocker(this);
+    setPlainText(m_accepted);
+    moveCursor(QTextCursor::End);
+}

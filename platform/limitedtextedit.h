@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+/**
+ * A multi-line entry for a record field of `maxBytes` bytes of UTF-8. Typing past the limit is
+ * refused and a paste or drop inserts only what still fits, so the text on screen is always the
+ * text that will be stored.
+ */
+class LimitedTextEdit final : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit LimitedTextEdit(int maxBytes, QWidget* parent = nullptr);
+
+    int maxBytes() const { return m_maxBytes; }
+    /** Shows `text`, cut at a character boundary when it is longer than the field. */
+    void setLimitedText(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    /** Bytes still free once the selection, which an insertion replaces, is gone. */
+    int roomForInsertion() const;
+    /** The last guard: a change that still ends up too long is taken back. */
+    void refuseExcess();
+
+    const int m_maxBytes;
+    QString m_accepted;
+};

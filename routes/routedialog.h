@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/editdialog.h"
+
+#include <QtGlobal>
+
+#include <optional>
+
+class LimitedTextEdit;
+class LogStore;
+class QLineEdit;
+class TextSpinBox;
+struct Route;
+struct RouteRecord;
+
+/**
+ * The form in which a route is created or edited. Stand-alone it is a window of its own;
+ * embedded it is the companion of a performance dialog: it has a "~Save" button and refuses
+ * Escape and the close button. The dialog keeps only the number of the route it edits and looks
+ * it up again, so a route deleted meanwhile is noticed instead of written over.
+ */
+class RouteDialog final : public EditDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kNameBytes = 15;
+    static constexpr int kDescriptionBytes = 100;
+
+    RouteDialog(LogStore& store, std::optional<quint16> route, bool standAlone, QWidget* owner);
+
+    bool isStandAlone() const { return m_standAlone; }
+    /** The number of the route being edited; none while the form describes a new route. */
+    std::optional<quint16> editedRoute() const { return m_route; }
+
+    /** Shows route `number` and edits it; with none, or a number no longer in the table, clears. */
+    void load(std::optional<quint16> number);
+    void clear() override;
+    bool save() override;
+
+    /** The distance field as a number: an empty field, or one that is not a number, reads as 0. */
+    static float readDistance(const QString& text);
+
+protected:
+    bool mayClose() const override { return m_standAlone; }
+
+private:
+    void buildForm();
+    void setHelpPanels();
+    void showRoute(const Route& route);
+    RouteRecord recordFromForm(const QString& name) const;
+
+    LogStore& m_store;
+    const bool m_standAlone;
+    std::optional<quint16> m_route;
+
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_distance = nullptr;
+    QLineEdit* m_rating = nullptr;
+    TextSpinBox* m_paceUnits = nullptr;
+    LimitedTextEdit* m_description = nullptr;
+    QPushButton* m_saveButton = nullptr;
+};
