@@ -4,20 +4,29 @@
 
 YearMonthIndex YearMonthIndex::of(const PerformancesFile& file)
 {
+    // One flag word per possible year while scanning (bit 0: the year, bits 1 to 12: its
+    // months), so that a million records cost no lookups; damaged months go straight to the map.
+    constexpr std::size_t kYears = std::size_t{1} << 16;
+    constexpr quint16 kYearSeen = 1;
+    std::vector<quint16> flags(kYears, 0);
     YearMonthIndex index;
-    // Consecutive records are usually of the same month, so remember the last one seen.
-    MonthSet* lastYearMonths = nullptr;
-    quint16 lastYear = 0;
     file.forEachLive(0, file.count(), [&](std::uint32_t, const Performance& performance) {
         const Date& date = performance.date;
-        if (!lastYearMonths || date.year != lastYear) {
-            lastYearMonths = &index.m_years[date.year];
-            lastYear = date.year;
-        }
-        if (date.month != 0)
-            lastYearMonths->set(date.month);
+        if (date.month <= 12)
+            flags[date.year] |= static_cast<quint16>(kYearSeen | (1u << date.month));
+        else
+            index.add(date);
         return true;
     });
+    for (std::size_t year = 0; year < kYears; ++year) {
+        if (flags[year] == 0)
+            continue;
+        MonthSet& months = index.m_years[static_cast<quint16>(year)];
+        for (int month = 1; month <= 12; ++month) {
+            if (flags[year] & (1u << month))
+                months.set(static_cast<std::size_t>(month));
+        }
+    }
     return index;
 }
 

@@ -3,15 +3,30 @@
 #include "resources/strings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QStatusTipEvent>
 #include <QWidget>
 
 namespace CommandMenu {
 
 namespace {
 
-void addItems(QMenu* menu, const std::vector<CommandMenuItem>& items, const Handler& handler)
+void showHint(QWidget* window, const QString& hint)
 {
+    QStatusTipEvent tip(hint);
+    QCoreApplication::sendEvent(window, &tip);
+}
+
+/** A pop-up menu is a window of its own, so Qt does not pass its status tips on: hand them to `window`. */
+void forwardHints(QMenu* menu, QWidget* window)
+{
+    QObject::connect(menu, &QMenu::hovered, window, [window](QAction* action) { showHint(window, action->statusTip()); });
+}
+
+void addItems(QMenu* menu, const std::vector<CommandMenuItem>& items, const Handler& handler, QWidget* window)
+{
+    forwardHints(menu, window);
     for (const CommandMenuItem& item : items) {
         if (item.id == 0) {
             menu->addSeparator();
@@ -20,7 +35,7 @@ void addItems(QMenu* menu, const std::vector<CommandMenuItem>& items, const Hand
         QAction* action = nullptr;
         if (!item.submenu.empty()) {
             QMenu* sub = menu->addMenu(toQtText(item.text));
-            addItems(sub, item.submenu, handler);
+            addItems(sub, item.submenu, handler, window);
             action = sub->menuAction();
         } else {
             action = menu->addAction(toQtText(item.text));
@@ -48,7 +63,8 @@ QMenu* build(QWidget* parent, const std::vector<CommandMenuItem>& items, const H
     auto* menu = new QMenu(parent);
     // Hints come from the status tips: the menu passes them up to the window's information line.
     menu->setToolTipsVisible(false);
-    addItems(menu, items, handler);
+    addItems(menu, items, handler, parent);
+    QObject::connect(menu, &QMenu::aboutToHide, parent, [parent] { showHint(parent, QString()); });
     return menu;
 }
 

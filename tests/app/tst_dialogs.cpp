@@ -1,0 +1,216 @@
+// The main window's dialogs: preferences, product information and the file dialogs behind the
+// file commands.
+
+#include "app/framemenus.h"
+#include "app/korvaloframe.h"
+#include "app/preferencesdialog.h"
+#include "app/productinformationdialog.h"
+#include "app/qtfilechooser.h"
+#include "app/textspinbox.h"
+#include "appenvironment.h"
+#include "data/units.h"
+#include "platform/profile.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+/** The raw stored setting, or none when the key is missing. */
+std::optional<int> storedUnit()
+{
+    QSettings settings(ProgramPaths::profilePath(), QSettings::IniFormat);
+    const QVariant value = settings.value(QStringLiteral("Settings/Units"));
+    return value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt;
+}
+
+} // namespace
+
+class TestDialogs final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppEnvironment> m_env;
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<AppEnvironment>();
+        QVERIFY(m_env->isValid());
+    }
+
+    void cleanup() { m_env.reset(); }
+
+    void preferencesShowTheStoredUnit_data()
+    {
+        QTest::addColumn<std::optional<int>>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing stored") << std::optional<int>() << "kilometres";
+        QTest::newRow("kilometres") << std::optional<int>(0) << "kilometres";
+        QTest::newRow("miles") << std::optional<int>(1) << "miles";
+        QTest::newRow("unknown value") << std::optional<int>(7) << "kilometres";
+        QTest::newRow("negative value") << std::optional<int>(-1) << "kilometres";
+    }
+
+    void preferencesShowTheStoredUnit()
+    {
+        QFETCH(std::optional<int>, stored);
+        QFETCH(QString, shown);
+        if (stored)
+            writeDistanceUnit(*stored);
+        PreferencesDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Preferences"));
+        QCOMPARE(dialog.unitSpin()->entries(), (QStringList{"kilometres", "miles"}));
+        QCOMPARE(dialog.unitSpin()->text(), shown);
+        QVERIFY(dialog.okButton()->isDefault());
+        QCOMPARE(dialog.okButton()->text(), QStringLiteral("&OK"));
+    }
+
+    void preferencesStoreOnlyOnOk_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<std::optional<int>>("expected");
+        QTest::newRow("OK") << "ok" << std::optional<int>(1);
+        QTest::newRow("Enter presses OK") << "enter" << std::optional<int>(1);
+        QTest::newRow("Escape") << "escape" << std::optional<int>(7);
+        QTest::newRow("closed") << "close" << std::optional<int>(7);
+    }
+
+    void preferencesStoreOnlyOnOk()
+    {
+        QFETCH(QString, way);
+        QFETCH(std::optional<int>, expected);
+        writeDistanceUnit(7);
+        PreferencesDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(dialog.unitSpin(), Qt::Key_Up);
+        QCOMPARE(dialog.unitSpin()->text(), QStringLiteral("miles"));
+
+        if (way == QLatin1String("ok"))
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        else if (way == QLatin1String("enter"))
+            QTest::keyClick(dialog.unitSpin(), Qt::Key_Return);
+        else if (way == QLatin1String("escape"))
+            QTest::keyClick(dialog.unitSpin(), Qt::Key_Escape);
+        else
+            dialog.close();
+
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), way == QLatin1String("ok") || way == QLatin1String("enter") ? QDialog::Accepted : QDialog::Rejected);
+        QCOMPARE(storedUnit(), expected);
+    }
+
+    void unitSpinStaysOnItsTwoEntries()
+    {
+        TextSpinBox spin({QStringLiteral("kilometres"), QStringLiteral("miles")});
+        spin.show();
+        QTest::keyClick(&spin, Qt::Key_Down);
+        QCOMPARE(spin.text(), QStringLiteral("kilometres"));
+        QTest::keyClick(&spin, Qt::Key_Up);
+        QTest::keyClick(&spin, Qt::Key_Up);
+        QCOMPARE(spin.text(), QStringLiteral("miles"));
+        QCOMPARE(spin.value(), 1);
+        // Typing picks the entry that starts with the text.
+        spin.selectAll();
+        QTest::keyClicks(&spin, QStringLiteral("k"));
+        spin.interpretText();
+        QCOMPARE(spin.value(), 0);
+        QCOMPARE(spin.text(), QStringLiteral("kilometres"));
+        spin.selectAll();
+        QTest::keyClicks(&spin, QStringLiteral("x"));
+        QCOMPARE(spin.value(), 0);
+    }
+
+    void settingsCommandOpensPreferencesModally()
+    {
+        KorvaloFrame frame(std::nullopt);
+        QString title;
+        ModalAnswer answer([&title](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* dialog = qobject_cast<PreferencesDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->unitSpin()->setValue(1);
+            dialog->okButton()->click();
+        });
+        frame.command(FrameMenus::Settings);
+        QVERIFY(answer.seen());
+        QCOMPARE(title, QStringLiteral("Preferences"));
+        QCOMPARE(readDistanceUnit(), 1);
+    }
+
+    void productInformationShowsNameAndVersion()
+    {
+        KorvaloFrame frame(std::nullopt);
+        QFont nameFont;
+        QString name;
+        QString version;
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<ProductInformationDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Product Information"));
+            nameFont = dialog->nameLabel()->font();
+            name = dialog->nameLabel()->text();
+            version = dialog->versionLabel()->text();
+            QCOMPARE(dialog->okButton()->text(), QStringLiteral("&OK"));
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        frame.command(FrameMenus::ProductInformation);
+        QVERIFY(answer.seen());
+        QCOMPARE(name, QStringLiteral("Korvalo"));
+        QCOMPARE(version, QStringLiteral("Version: 1.1"));
+        QCOMPARE(nameFont.pointSize(), 36);
+        QCOMPARE(nameFont.styleHint(), QFont::Serif);
+    }
+
+    void fileDialogs_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Open") << true << "Open a Performances File";
+        QTest::newRow("Save as") << false << "Save as a Performances file";
+    }
+
+    void fileDialogs()
+    {
+        QFETCH(bool, open);
+        QFETCH(QString, title);
+        // Open picks a file that exists; Save as a new one, so the dialog asks nothing more.
+        const QString chosen = m_env->path(open ? QStringLiteral("start/chosen.log") : QStringLiteral("start/new.log"));
+        if (open)
+            QFile(chosen).open(QIODevice::WriteOnly);
+        QWidget owner;
+        QtFileChooser chooser;
+        for (const bool accept : {false, true}) {
+            QStringList filters;
+            QString seenTitle;
+            QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+            ModalAnswer answer([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog);
+                seenTitle = dialog->windowTitle();
+                filters = dialog->nameFilters();
+                mode = dialog->acceptMode();
+                QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("Performances File (*)"));
+                if (accept) {
+                    dialog->selectFile(chosen);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                } else {
+                    dialog->reject();
+                }
+            });
+            const std::optional<QString> path = open ? chooser.chooseLogToOpen(&owner) : chooser.chooseSaveAsTarget(&owner);
+            QVERIFY(answer.seen());
+            QCOMPARE(seenTitle, title);
+            QCOMPARE(filters, QStringList{QStringLiteral("Performances File (*)")});
+            QCOMPARE(mode, open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+            QCOMPARE(path, accept ? std::optional<QString>(chosen) : std::nullopt);
+        }
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

@@ -1,0 +1,354 @@
+// The main window's file commands on real widgets: New, Open, Save as and dropping a log, with
+// the file dialog replaced by a fake that hands out paths.
+
+#include "app/datetreemodel.h"
+#include "app/datetreeview.h"
+#include "app/framemenus.h"
+#include "app/korvaloframe.h"
+#include "appenvironment.h"
+#include "data/routesfile.h"
+#include "fakefilechooser.h"
+#include "loggenerator.h"
+#include "platform/filetype.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+/** A copy of the fixture with the type stamped on it, the way the program leaves a log. */
+QString stampedLog(const AppEnvironment& env, const QString& fixture, const QString& name)
+{
+    const QString path = env.copyFixture(fixture, name);
+    PerformancesFile file;
+    file.open(path);
+    return path;
+}
+
+Performance performanceOn(quint16 year, quint8 month)
+{
+    Performance p;
+    p.date = Date{1, month, year};
+    return p;
+}
+
+int nodeCount(const QAbstractItemModel& model, const QModelIndex& parent = {})
+{
+    int count = 0;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        count += 1 + nodeCount(model, model.index(row, 0, parent));
+    return count;
+}
+
+std::unique_ptr<QMimeData> filesData(const QList<QUrl>& urls)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+} // namespace
+
+class TestFileCommands final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppEnvironment> m_env;
+    QString m_fixture;
+    FakeFileChooser* m_chooser = nullptr;
+
+    std::unique_ptr<KorvaloFrame> frameOn(const std::optional<QString>& path)
+    {
+        auto chooser = std::make_unique<FakeFileChooser>();
+        m_chooser = chooser.get();
+        auto frame = std::make_unique<KorvaloFrame>(path, std::move(chooser));
+        return frame;
+    }
+
+    /** Drags `data` to `pos` of the tree's empty space and reports whether the tree would take it. */
+    static bool dragIsTaken(KorvaloFrame& frame, const QMimeData& data, const QPoint& pos,
+                            Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+    {
+        QWidget* viewport = frame.tree()->viewport();
+        QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        return move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
+    }
+
+    /**
+     * Drags `data` over `pos` and lets go there; whether the tree took the drop. A drag the tree
+     * refused on entering never ends in a drop on it.
+     */
+    static bool drop(KorvaloFrame& frame, const QMimeData& data, const QPoint& pos,
+                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+    {
+        QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.tree()->viewport(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.tree()->viewport(), &move);
+        QDropEvent dropped(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame.tree()->viewport(), &dropped);
+        return dropped.isAccepted();
+    }
+
+    static QPoint emptySpace(const KorvaloFrame& frame)
+    {
+        return QPoint(5, frame.tree()->viewport()->height() - 5);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_fixture = QFINDTESTDATA("data/unsorted.log");
+        QVERIFY(!m_fixture.isEmpty());
+    }
+
+    void init()
+    {
+        m_env = std::make_unique<AppEnvironment>();
+        QVERIFY(m_env->isValid());
+    }
+
+    void cleanup() { m_env.reset(); }
+
+    void newFromANamedLog()
+    {
+        const QString named = m_env->copyFixture(m_fixture, QStringLiteral("logs/named.log"));
+        LogGenerator().writeRoutes(m_env->path(QStringLiteral("logs")));
+        auto frame = frameOn(named);
+        const std::size_t routes = frame->log().routes().all().size();
+        QVERIFY(routes > 0);
+
+        frame->command(FrameMenus::New);
+
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - Untitled"));
+        QVERIFY(frame->log().isUntitled());
+        QCOMPARE(nodeCount(*frame->treeModel()), 1);
+        QCOMPARE(QFileInfo(named).size(), qint64(5 * PerformanceRecord::kSize));
+        // The routes stay those of the directory that was current.
+        QCOMPARE(frame->log().routes().all().size(), routes);
+        // The named log was let go: it can be opened again.
+        PerformancesFile reopened;
+        reopened.open(named, RecordFile::OpenMode::OpenExisting);
+    }
+
+    void newWhileUntitledStartsAnEmptyLog()
+    {
+        auto frame = frameOn(std::nullopt);
+        frame->log().savePerformance(performanceOn(2002, 2), -1);
+        QCOMPARE(nodeCount(*frame->treeModel()), 3);
+
+        frame->command(FrameMenus::New);
+
+        QCOMPARE(frame->log().performances()->count(), 0u);
+        QCOMPARE(QFileInfo(m_env->untitledPath()).size(), qint64(0));
+        QCOMPARE(nodeCount(*frame->treeModel()), 1);
+    }
+
+    void openCancelledChangesNothing()
+    {
+        auto frame = frameOn(std::nullopt);
+        frame->log().savePerformance(performanceOn(2002, 2), -1);
+        const QString title = frame->windowTitle();
+
+        frame->command(FrameMenus::Open);
+
+        QCOMPARE(m_chooser->openAsked, 1);
+        QCOMPARE(frame->windowTitle(), title);
+        QVERIFY(frame->log().isUntitled());
+        QCOMPARE(frame->log().performances()->count(), 1u);
+        QCOMPARE(nodeCount(*frame->treeModel()), 3);
+    }
+
+    void openLoadsTheChosenLog()
+    {
+        const QString chosen = m_env->copyFixture(m_fixture, QStringLiteral("logs/chosen.log"));
+        auto frame = frameOn(std::nullopt);
+        m_chooser->openPath = chosen;
+
+        frame->command(FrameMenus::Open);
+
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - ") + chosen);
+        QVERIFY(!frame->log().isUntitled());
+        QVERIFY(!QFile::exists(m_env->untitledPath()));
+        QCOMPARE(nodeCount(*frame->treeModel()), 6);
+        QCOMPARE(QDir::currentPath(), m_env->path(QStringLiteral("logs")));
+        QVERIFY(QFile::exists(m_env->path(QStringLiteral("logs/routes.dat"))));
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<bool>("chooseTheOpenLog");
+        QTest::newRow("the log that is open") << true;
+        QTest::newRow("a file that does not exist") << false;
+    }
+
+    void openFailures()
+    {
+        QFETCH(bool, chooseTheOpenLog);
+        const QString open = m_env->copyFixture(m_fixture, QStringLiteral("open.log"));
+        auto frame = frameOn(open);
+        m_chooser->openPath = chooseTheOpenLog ? open : m_env->path(QStringLiteral("missing.log"));
+
+        ModalAnswer box = ModalAnswer::pressing(QMessageBox::Ok);
+        frame->command(FrameMenus::Open);
+
+        QVERIFY(box.seen());
+        QCOMPARE(box.title(), QStringLiteral("Whoa!"));
+        QCOMPARE(box.text(), QStringLiteral("File could not be opened."));
+        QCOMPARE(box.textFormat(), Qt::PlainText);
+        // The log that was open stays loaded and usable.
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - ") + open);
+        QCOMPARE(nodeCount(*frame->treeModel()), 6);
+        frame->log().savePerformance(performanceOn(2010, 10), -1);
+        QCOMPARE(frame->log().performances()->count(), 6u);
+        QVERIFY(!QFile::exists(m_env->path(QStringLiteral("missing.log"))));
+    }
+
+    void saveAsCopiesTheUntitledLog()
+    {
+        auto frame = frameOn(std::nullopt);
+        frame->log().savePerformance(performanceOn(2002, 2), -1);
+        frame->log().savePerformance(performanceOn(2003, 3), -1);
+        frame->log().deletePerformance(0);
+        QDir().mkpath(m_env->path(QStringLiteral("saved")));
+        const QString target = m_env->path(QStringLiteral("saved/copy.log"));
+        m_chooser->saveAsPath = target;
+
+        frame->command(FrameMenus::SaveAs);
+
+        QCOMPARE(m_chooser->saveAsAsked, 1);
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - ") + target);
+        QVERIFY(!frame->log().isUntitled());
+        QVERIFY(!QFile::exists(m_env->untitledPath()));
+        QCOMPARE(QFileInfo(target).size(), qint64(2 * PerformanceRecord::kSize));
+        QVERIFY(isPerformancesFile(target));
+        QVERIFY(QFile::exists(m_env->path(QStringLiteral("saved/routes.dat"))));
+        // The deleted record was copied but is not in the tree.
+        QCOMPARE(nodeCount(*frame->treeModel()), 3);
+    }
+
+    void saveAsCancelledChangesNothing()
+    {
+        auto frame = frameOn(std::nullopt);
+        frame->command(FrameMenus::SaveAs);
+        QCOMPARE(m_chooser->saveAsAsked, 1);
+        QVERIFY(frame->log().isUntitled());
+        QVERIFY(QFile::exists(m_env->untitledPath()));
+    }
+
+    void saveAsOntoTheOpenLogFails()
+    {
+        const QString open = m_env->copyFixture(m_fixture, QStringLiteral("open.log"));
+        auto frame = frameOn(open);
+        m_chooser->saveAsPath = open;
+
+        ModalAnswer box = ModalAnswer::pressing(QMessageBox::Ok);
+        frame->command(FrameMenus::SaveAs);
+
+        QVERIFY(box.seen());
+        QCOMPARE(box.title(), QStringLiteral("Whoa!"));
+        QCOMPARE(box.text(), QStringLiteral("Could not save the file because of an error."));
+        QCOMPARE(QFileInfo(open).size(), qint64(5 * PerformanceRecord::kSize));
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - ") + open);
+        QCOMPARE(nodeCount(*frame->treeModel()), 6);
+        QCOMPARE(frame->log().performances()->count(), 5u);
+    }
+
+    void dropOnEmptySpaceLoadsTheLog()
+    {
+        const QString dropped = stampedLog(*m_env, m_fixture, QStringLiteral("logs/dropped.log"));
+        auto frame = frameOn(std::nullopt);
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        const auto data = filesData({QUrl::fromLocalFile(dropped)});
+
+        QVERIFY(dragIsTaken(*frame, *data, emptySpace(*frame)));
+        QVERIFY(drop(*frame, *data, emptySpace(*frame)));
+        QVERIFY(frame->isVisible());
+
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - ") + dropped);
+        QVERIFY(!QFile::exists(m_env->untitledPath()));
+        QCOMPARE(nodeCount(*frame->treeModel()), 6);
+        QCOMPARE(QDir::currentPath(), m_env->path(QStringLiteral("logs")));
+    }
+
+    void dropNeverAnswersMove()
+    {
+        const QString dropped = stampedLog(*m_env, m_fixture, QStringLiteral("dropped.log"));
+        auto frame = frameOn(std::nullopt);
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        const auto data = filesData({QUrl::fromLocalFile(dropped)});
+        QDragEnterEvent enter(emptySpace(*frame), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame->tree()->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QVERIFY(!dragIsTaken(*frame, *data, emptySpace(*frame), Qt::MoveAction));
+    }
+
+    void dropRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file without the type") << "untyped";
+        QTest::newRow("over a node") << "over node";
+        QTest::newRow("not a local file") << "remote";
+        QTest::newRow("no file at all") << "text";
+    }
+
+    void dropRefused()
+    {
+        QFETCH(QString, kind);
+        const QString typed = stampedLog(*m_env, m_fixture, QStringLiteral("typed.log"));
+        const QString untyped = m_env->copyFixture(m_fixture, QStringLiteral("untyped.log"));
+        auto frame = frameOn(std::nullopt);
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        const QModelIndex root = frame->treeModel()->index(0, 0);
+        QPoint pos = emptySpace(*frame);
+        std::unique_ptr<QMimeData> data;
+        if (kind == QLatin1String("untyped")) {
+            data = filesData({QUrl::fromLocalFile(untyped)});
+        } else if (kind == QLatin1String("over node")) {
+            data = filesData({QUrl::fromLocalFile(typed)});
+            pos = frame->tree()->visualRect(root).center();
+        } else if (kind == QLatin1String("remote")) {
+            data = filesData({QUrl(QStringLiteral("https://example.com/typed.log"))});
+        } else {
+            data = std::make_unique<QMimeData>();
+            data->setText(typed);
+        }
+
+        QVERIFY(!dragIsTaken(*frame, *data, pos));
+        QVERIFY(!drop(*frame, *data, pos));
+
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - Untitled"));
+        QVERIFY(QFile::exists(m_env->untitledPath()));
+    }
+
+    void droppedLogThatCannotBeOpenedIsReported()
+    {
+        // The log that is open is held by this very window, so opening it again fails.
+        const QString open = stampedLog(*m_env, m_fixture, QStringLiteral("open.log"));
+        auto frame = frameOn(open);
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        const auto data = filesData({QUrl::fromLocalFile(open)});
+
+        ModalAnswer box = ModalAnswer::pressing(QMessageBox::Ok);
+        QVERIFY(drop(*frame, *data, emptySpace(*frame)));
+
+        QVERIFY(box.seen());
+        QCOMPARE(box.text(), QStringLiteral("File could not be opened."));
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - ") + open);
+        QCOMPARE(nodeCount(*frame->treeModel()), 6);
+        QVERIFY(frame->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
