@@ -114,7 +114,7 @@ void RecordFile::close()
         return;
     ::close(m_fd);
     m_fd = -1;
-    m_path.clear();
+    // The path stays known, so that a reader still holding this file is told which file closed.
 }
 
 bool RecordFile::isOpen() const
@@ -126,7 +126,7 @@ bool RecordFile::isOpen() const
 QString RecordFile::path() const
 {
     std::lock_guard guard(m_mutex);
-    return m_path;
+    return m_fd >= 0 ? m_path : QString();
 }
 
 std::uint32_t RecordFile::count() const
@@ -277,8 +277,11 @@ void RecordFile::setType(const QString& mimeType)
 
 void RecordFile::requireOpen(const char* operation) const
 {
-    if (m_fd < 0)
+    if (m_fd >= 0)
+        return;
+    if (m_path.isEmpty())
         throw CError(QStringLiteral("Could not %1: no file is open").arg(QLatin1String(operation)));
+    throw CError(QStringLiteral("Could not %1 %2: the file has been closed").arg(QLatin1String(operation), m_path));
 }
 
 void RecordFile::fail(const QString& what, int errorNumber) const
