@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ const QString kUsing = QStringLiteral("using");
 QPointer<HelpViewer> HelpViewer::s_instance;
 
 HelpViewer::HelpViewer(const QString& helpFile, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_helpFile(helpFile), m_browser(new QTextBrowser(this))
+    : QWidget(owner, Qt::Window), m_owner(owner), m_helpFile(helpFile), m_browser(new QTextBrowser(this))
 {
     setWindowTitle(Strings::text(Strings::ProgramName) + QStringLiteral(" Help"));
     resize(640, 600);
@@ -142,8 +143,36 @@ void HelpViewer::collectAnchors()
     }
 }
 
+void HelpViewer::followModalDialog(const QWidget* ending)
+{
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QWidget* holder = modal && modal != ending ? modal : m_owner.data();
+    if (parentWidget() == holder)
+        return;
+    // A window outside a modal dialog takes no input until the dialog ends, so the help goes
+    // over the dialog while it is open and back to its owner when the dialog goes away.
+    if (QWidget* previous = parentWidget(); previous && previous != m_owner)
+        previous->removeEventFilter(this);
+    const QRect where = geometry();
+    const bool wasShown = isVisible();
+    setParent(holder, Qt::Window);
+    setGeometry(where);
+    if (wasShown)
+        show();
+    if (holder != m_owner)
+        holder->installEventFilter(this);
+}
+
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && parentWidget() != m_owner && event->type() == QEvent::Hide)
+        followModalDialog(parentWidget());
+    return QWidget::eventFilter(watched, event);
+}
+
 void HelpViewer::bringToFront()
 {
+    followModalDialog();
     if (!m_placed) {
         WindowPlacement::restore(this, kPlacementKey);
         m_placed = true;

@@ -37,15 +37,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showAnchor(const QString& anchor);
     void loadHelpFile();
     void collectAnchors();
     void bringToFront();
+    /** Keeps the help usable while a modal dialog is open: it stays over that dialog until it ends. */
+    void followModalDialog(const QWidget* ending = nullptr);
 
     static QPointer<HelpViewer> s_instance;
 
+    QPointer<QWidget> m_owner;
     QString m_helpFile;
     QTextBrowser* m_browser;
     HelpKeyFilter* m_keyFilter;

@@ -48,7 +48,7 @@ class TestHelp final : public QObject {
 private:
     std::unique_ptr<AppEnvironment> m_env;
     std::unique_ptr<KorvaloFrame> m_frame;
-    HelpViewer* m_help = nullptr;
+    QPointer<HelpViewer> m_help;
 
 private slots:
     void init()
@@ -173,6 +173,40 @@ private slots:
         QCOMPARE(m_help->currentAnchor(), QStringLiteral("2001"));
         file->hide();
         background->hide();
+    }
+
+    void helpStaysUsableOverAModalDialog()
+    {
+        QString shownByF1;
+        QString shownByClick;
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<PreferencesDialog*>(modal);
+            QVERIFY(dialog);
+            QVERIFY(focus(dialog->unitSpin()));
+            QTest::keyClick(dialog->unitSpin(), Qt::Key_F1);
+            shownByF1 = m_help->currentAnchor();
+            // A click that goes through the window system, where a modal dialog blocks the
+            // windows it does not own.
+            QPushButton* index = nullptr;
+            for (QPushButton* button : m_help->findChildren<QPushButton*>()) {
+                if (button->text() == QLatin1String("&Index"))
+                    index = button;
+            }
+            QVERIFY(index);
+            QVERIFY(QTest::qWaitForWindowExposed(m_help.data()));
+            QTest::mouseClick(m_help->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              index->mapTo(m_help.data(), index->rect().center()));
+            shownByClick = m_help->currentAnchor();
+            dialog->reject();
+        });
+        m_frame->command(FrameMenus::Settings);
+        QVERIFY(answer.seen());
+        QCOMPARE(shownByF1, QStringLiteral("3200"));
+        QCOMPARE(shownByClick, QStringLiteral("index"));
+        // The help outlives the dialog it was shown over.
+        QVERIFY(m_help);
+        QVERIFY(m_help->isVisible());
+        QCOMPARE(m_help->parentWidget(), m_frame.get());
     }
 
     void missingHelpFileSaysSo()
