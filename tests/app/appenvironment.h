@@ -75,7 +75,15 @@ public:
                 m_text = box->text();
                 m_textFormat = box->textFormat();
             }
+            QPointer<QWidget> guard(modal);
             m_answer(modal);
+            // An answer that failed half-way must not leave the test waiting on an open dialog.
+            if (guard && guard->isVisible()) {
+                if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
+                    dialog->reject();
+                else
+                    guard->close();
+            }
         });
         m_timer.start();
     }

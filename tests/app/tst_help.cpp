@@ -161,11 +161,11 @@ private slots:
         QVERIFY(focus(m_frame->tree()));
         QMenu* background = m_frame->backgroundMenu();
         background->popup(m_frame->mapToGlobal(QPoint(20, 20)));
-        QTRY_VERIFY(background->isVisible());
+        QVERIFY(background->isVisible());
         QMenu* file = findAction(*background, FrameMenus::FileMenu)->menu();
         background->setActiveAction(file->menuAction());
         file->popup(background->mapToGlobal(QPoint(background->width(), 0)));
-        QTRY_VERIFY(file->isVisible());
+        QVERIFY(file->isVisible());
         file->setActiveAction(findAction(*file, FrameMenus::New));
 
         QTest::keyClick(file, Qt::Key_F1);

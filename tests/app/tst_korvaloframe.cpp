@@ -219,7 +219,7 @@ private slots:
         const QPoint onNode = tree->visualRect(year1997).center();
         QContextMenuEvent overNode(QContextMenuEvent::Mouse, onNode, tree->viewport()->mapToGlobal(onNode));
         QApplication::sendEvent(tree->viewport(), &overNode);
-        QTRY_VERIFY(frame->itemMenu()->isVisible());
+        QVERIFY(frame->itemMenu()->isVisible());
         QVERIFY(!frame->backgroundMenu()->isVisible());
         QCOMPARE(frame->currentKey(), DateKeys::yearKey(1997));
         frame->itemMenu()->hide();
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(!tree->indexAt(empty).isValid());
         QContextMenuEvent overSpace(QContextMenuEvent::Mouse, empty, tree->viewport()->mapToGlobal(empty));
         QApplication::sendEvent(tree->viewport(), &overSpace);
-        QTRY_VERIFY(frame->backgroundMenu()->isVisible());
+        QVERIFY(frame->backgroundMenu()->isVisible());
         QVERIFY(!frame->itemMenu()->isVisible());
         frame->backgroundMenu()->hide();
     }
@@ -240,13 +240,13 @@ private slots:
         DateTreeView* tree = frame->tree();
         QContextMenuEvent nothingSelected(QContextMenuEvent::Keyboard, QPoint(1, 1), tree->viewport()->mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(tree->viewport(), &nothingSelected);
-        QTRY_VERIFY(frame->backgroundMenu()->isVisible());
+        QVERIFY(frame->backgroundMenu()->isVisible());
         frame->backgroundMenu()->hide();
 
         tree->setCurrentIndex(frame->treeModel()->index(0, 0));
         QContextMenuEvent rootSelected(QContextMenuEvent::Keyboard, QPoint(1, 1), tree->viewport()->mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(tree->viewport(), &rootSelected);
-        QTRY_VERIFY(frame->itemMenu()->isVisible());
+        QVERIFY(frame->itemMenu()->isVisible());
         frame->itemMenu()->hide();
 
         // Escape lets go of the node, and the menu key brings up the background menu again.
@@ -286,7 +286,7 @@ private slots:
             for (QAction* sub : top->actions()) {
                 if (sub->menu() && sub->menu()->actions().contains(action)) {
                     top->popup(frame->mapToGlobal(QPoint(10, 10)));
-                    QTRY_VERIFY(top->isVisible());
+                    QVERIFY(top->isVisible());
                     top->setActiveAction(sub);
                     holder = sub->menu();
                     holder->popup(top->mapToGlobal(top->actionGeometry(sub).topRight()));
@@ -295,13 +295,13 @@ private slots:
         } else {
             top->popup(frame->mapToGlobal(QPoint(10, 10)));
         }
-        QTRY_VERIFY(holder->isVisible());
+        QVERIFY(holder->isVisible());
         holder->setActiveAction(action);
         QCOMPARE(frame->statusBar()->currentMessage(), hint);
 
         top->hide();
         holder->hide();
-        QTRY_COMPARE(frame->statusBar()->currentMessage(), QString());
+        QCOMPARE(frame->statusBar()->currentMessage(), QString());
         QVERIFY(frame->informationLine()->isVisible());
     }
 
@@ -360,7 +360,7 @@ private slots:
             auto frame = frameOn(m_env->copyFixture(m_fixture, QStringLiteral("a.log")));
             QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
             frame->setGeometry(QRect(123, 87, 512, 444));
-            QTRY_COMPARE(frame->geometry().size(), QSize(512, 444));
+            QCOMPARE(frame->geometry().size(), QSize(512, 444));
             placed = frame->geometry();
             QVERIFY(frame->close());
         }
