@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/datekey.h"
+#include "performances/performancesloader.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+class LogStore;
+class PerformancesModel;
+struct Performance;
+struct Route;
+
+/**
+ * Keeps the model of one performances window right: fills it from the loader and follows every
+ * save, delete and route edit of the log, also while the fill runs. A notification about a
+ * record that the loader has not handed over yet wins over what the loader later brings for that
+ * record, so no performance is listed twice or with old values.
+ */
+class PerformancesFeed final : public QObject {
+    Q_OBJECT
+
+public:
+    /** Rows merged into the list in one go; more wait for the next turn of the event loop. */
+    static constexpr std::size_t kMaxRowsPerMerge = 131072;
+
+    PerformancesFeed(LogStore& store, const DateKey& key, PerformancesModel& model, QObject* parent);
+    ~PerformancesFeed() override;
+
+    /** Starts the fill on the loader's thread. */
+    void start();
+    /** Asks the loader to stop; loadFinished follows once it has finished its record. */
+    void requestStop();
+    bool isLoading() const { return m_loading; }
+
+signals:
+    void progressChanged(int percent);
+    /** Every row the loader read is listed (or the fill was stopped or failed). */
+    void loadFinished(bool stopped);
+    void routeMissing();
+    void loadFailed(const QString& text);
+
+private:
+    void takeBatch(const PerformancesLoader::BatchPtr& batch);
+    void mergeSome();
+    void mergeAll();
+    void finishLoad(bool stopped);
+
+    /** A notification about record `index`: what the loader brings for it later is dropped. */
+    void supersede(std::uint32_t index);
+    void showRecord(const Performance& performance, std::uint32_t index);
+    void performanceRemoved(std::uint32_t index);
+    void routeChanged(const Route& route);
+
+    LogStore& m_store;
+    const DateKey m_key;
+    PerformancesModel& m_model;
+    std::unique_ptr<PerformancesLoader> m_loader;
+    bool m_loading = false;
+
+    /** Rows handed over by the loader and not yet merged into the model. */
+    std::vector<PerformanceRow> m_pending;
+    QTimer m_mergeTimer;
+    /** Every record below this index has been handed over by the loader. */
+    std::uint32_t m_receivedEnd = 0;
+    /** Records at or past m_receivedEnd that a notification has already dealt with. */
+    std::set<std::uint32_t> m_superseded;
+};

@@ -1,0 +1,351 @@
+#include "performances/performancesframe.h"
+
+#include "app/windowopener.h"
+#include "data/logstore.h"
+#include "performances/performancesfeed.h"
+#include "performances/performancesmodel.h"
+#include "platform/cerror.h"
+#include "platform/commandmenu.h"
+#include "platform/messages.h"
+#include "platform/windowplacement.h"
+#include "resources/helppanels.h"
+#include "resources/strings.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTreeView>
+
+namespace {
+
+enum Command {
+    RouteMenu = 2300,
+    OpenRoute = 2301,
+    GraphRouteTimes = 2302,
+    CreateAnother = 2310,
+    DeletePerformance = 2311,
+    CreateMenu = 2020,
+    CreateRoute = 2021,
+    CreatePerformance = 2022,
+    SortMenu = 2200,
+    SortByDate = 2201,
+    SortByTime = 2202,
+    SortByRoute = 2203,
+    SortByDateDescending = 2204,
+    SummaryMenu = 2110,
+    RouteSummary = 2111,
+    DateSummary = 2112,
+    GraphMenu = 2120,
+    WeightGraph = 2121,
+    HeartRateGraph = 2122,
+};
+
+std::vector<CommandMenuItem> rowMenuItems()
+{
+    return {
+        {RouteMenu, QStringLiteral("~Route"), {{OpenRoute, QStringLiteral("~Open..."), {}}, {GraphRouteTimes, QStringLiteral("Graph ~Times"), {}}}},
+        {CreateAnother, QStringLiteral("Create ~Another"), {}},
+        {DeletePerformance, QStringLiteral("~Delete\tDel"), {}},
+    };
+}
+
+std::vector<CommandMenuItem> backgroundMenuItems()
+{
+    return {
+        {CreateMenu, QStringLiteral("~Create"),
+         {{CreateRoute, QStringLiteral("~Route...\tAlt+R"), {}}, {CreatePerformance, QStringLiteral("~Performance...\tAlt+P"), {}}}},
+        {SortMenu, QStringLiteral("~Sort"),
+         {{SortByDate, QStringLiteral("~Date"), {}},
+          {SortByDateDescending, QStringLiteral("~Date Descending"), {}},
+          {SortByTime, QStringLiteral("~Time"), {}},
+          {SortByRoute, QStringLiteral("~Route"), {}}}},
+        {SummaryMenu, QStringLiteral("~Summary"), {{DateSummary, QStringLiteral("Date"), {}}, {RouteSummary, QStringLiteral("~Route"), {}}}},
+        {GraphMenu, QStringLiteral("~Graph"), {{WeightGraph, QStringLiteral("~Weight"), {}}, {HeartRateGraph, QStringLiteral("~Heart rate"), {}}}},
+    };
+}
+
+} // namespace
+
+PerformancesFrame::PerformancesFrame(LogStore& store, WindowOpener& opener, const DateKey& key, QWidget* parent)
+    : QMainWindow(parent), m_store(store), m_opener(opener), m_key(key)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Strings::text(Strings::Performances) + Strings::text(Strings::For) + DateKeys::dateKeyLabel(key));
+    CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
+
+    buildView();
+    buildMenus();
+    buildStatusLine();
+
+    resize(640, 420);
+    WindowPlacement::restore(this, QLatin1String(kPlacementKey));
+
+    m_feed = new PerformancesFeed(m_store, m_key, *m_model, this);
+    connect(m_feed, &PerformancesFeed::progressChanged, m_progress, &QProgressBar::setValue);
+    connect(m_feed, &PerformancesFeed::loadFinished, this, &PerformancesFrame::fillEnded);
+    connect(m_feed, &PerformancesFeed::routeMissing, this, &PerformancesFrame::reportMissingRoute);
+    connect(m_feed, &PerformancesFeed::loadFailed, this, &PerformancesFrame::reportFailure);
+    // The windows of a log close when another log is loaded.
+    connect(&m_store, &LogStore::aboutToLoad, this, &QWidget::close);
+    m_feed->start();
+}
+
+PerformancesFrame::~PerformancesFrame() = default;
+
+void PerformancesFrame::buildView()
+{
+    m_model = new PerformancesModel(this);
+    m_view = new QTreeView(this);
+    m_view->setModel(m_model);
+    m_view->setRootIsDecorated(false);
+    m_view->setItemsExpandable(false);
+    m_view->setUniformRowHeights(true);
+    m_view->setAllColumnsShowFocus(true);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->header()->setSectionsMovable(false);
+    m_view->header()->setStretchLastSection(true);
+    const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    m_view->setColumnWidth(PerformancesModel::DateColumn, digit * 12);
+    m_view->setColumnWidth(PerformancesModel::TimeColumn, digit * 10);
+    m_view->setColumnWidth(PerformancesModel::DistanceColumn, digit * 10);
+    m_view->setColumnWidth(PerformancesModel::PaceColumn, digit * 9);
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    setCentralWidget(m_view);
+    connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
+}
+
+void PerformancesFrame::buildMenus()
+{
+    m_rowMenu = CommandMenu::build(this, rowMenuItems(), [this](int command) { runCommand(command, Target::MenuRow); });
+    m_backgroundMenu = CommandMenu::build(this, backgroundMenuItems(), [this](int command) { runCommand(command, Target::Selection); });
+    showHintsOf(m_rowMenu);
+    showHintsOf(m_backgroundMenu);
+    CommandMenu::addFrameAccelerators(this, [this](int command) { runCommand(command, Target::Selection); });
+}
+
+void PerformancesFrame::showHintsOf(QMenu* menu)
+{
+    // A context menu is a window of its own, so its hints stop there; pass them to the info line.
+    menu->installEventFilter(this);
+    for (QMenu* submenu : menu->findChildren<QMenu*>())
+        submenu->installEventFilter(this);
+}
+
+void PerformancesFrame::buildStatusLine()
+{
+    m_defaultText = new QLabel(Strings::text(Strings::ClickRightMouseButton), this);
+    m_defaultText->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(m_defaultText, 1);
+    m_progress = new QProgressBar(this);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setFormat(Strings::text(Strings::LoadingPerformances) + QStringLiteral(" %p%"));
+    m_progress->setMaximumWidth(260);
+    statusBar()->addPermanentWidget(m_progress);
+}
+
+bool PerformancesFrame::isLoading() const
+{
+    return m_feed->isLoading();
+}
+
+bool PerformancesFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip && qobject_cast<QMenu*>(watched)) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (tip.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(tip);
+        return true;
+    }
+    // The mouse opens a menu on the viewport, the keyboard's menu key on the view itself.
+    if ((watched == m_view->viewport() || watched == m_view) && event->type() == QEvent::ContextMenu) {
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        showMenuAt(menuEvent->pos(), menuEvent->reason() == QContextMenuEvent::Keyboard);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void PerformancesFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_menuRecord.reset();
+    m_backgroundMenu->popup(event->globalPos());
+}
+
+void PerformancesFrame::showMenuAt(const QPoint& viewportPos, bool fromKeyboard)
+{
+    QModelIndex index = m_view->indexAt(viewportPos);
+    QPoint where = viewportPos;
+    if (fromKeyboard) {
+        index = m_view->currentIndex();
+        if (index.isValid())
+            where = m_view->visualRect(index).center();
+    }
+    const QPoint global = m_view->viewport()->mapToGlobal(where);
+    if (!index.isValid()) {
+        m_menuRecord.reset();
+        m_backgroundMenu->popup(global);
+        return;
+    }
+    m_menuRecord = m_model->rowAt(index.row()).index;
+    m_rowMenu->popup(global);
+}
+
+std::optional<int> PerformancesFrame::firstSelectedRow() const
+{
+    std::optional<int> first;
+    for (const QItemSelectionRange& range : m_view->selectionModel()->selection()) {
+        if (!first || range.top() < *first)
+            first = range.top();
+    }
+    return first;
+}
+
+std::optional<int> PerformancesFrame::targetRow(Target target) const
+{
+    if (target == Target::Selection)
+        return firstSelectedRow();
+    // The row may have gone while its menu was open.
+    return m_menuRecord ? m_model->findRecord(*m_menuRecord) : std::nullopt;
+}
+
+void PerformancesFrame::runCommand(int command, Target target)
+{
+    const std::optional<int> row = targetRow(target);
+    const std::optional<quint16> rowRoute = row ? std::optional<quint16>(m_model->rowAt(*row).route) : std::nullopt;
+    switch (command) {
+    case SortByDate:
+        m_model->sortBy(PerformancesModel::Order::DateAscending);
+        break;
+    case SortByDateDescending:
+        m_model->sortBy(PerformancesModel::Order::DateDescending);
+        break;
+    case SortByTime:
+        m_model->sortBy(PerformancesModel::Order::Time);
+        break;
+    case SortByRoute:
+        m_model->sortBy(PerformancesModel::Order::Route);
+        break;
+    case CreatePerformance:
+        request(WindowRequest::Kind::PerformanceDialog);
+        break;
+    case CreateRoute:
+        request(WindowRequest::Kind::RouteDialog);
+        break;
+    case CreateAnother:
+        if (rowRoute)
+            request(WindowRequest::Kind::PerformanceDialog, rowRoute);
+        break;
+    case OpenRoute:
+        if (rowRoute)
+            request(WindowRequest::Kind::RouteDialog, rowRoute);
+        break;
+    case GraphRouteTimes:
+        if (rowRoute)
+            request(WindowRequest::Kind::RouteGraph, rowRoute);
+        break;
+    case DeletePerformance:
+        if (row)
+            deleteRow(*row);
+        break;
+    case RouteSummary:
+        request(WindowRequest::Kind::RouteSummary);
+        break;
+    case DateSummary:
+        request(WindowRequest::Kind::DateSummary);
+        break;
+    case WeightGraph:
+        request(WindowRequest::Kind::WeightGraph);
+        break;
+    case HeartRateGraph:
+        request(WindowRequest::Kind::HeartRateGraph);
+        break;
+    default:
+        // F3 and any other command do nothing here.
+        break;
+    }
+}
+
+void PerformancesFrame::request(WindowRequest::Kind kind, std::optional<quint16> route, qint64 performanceIndex)
+{
+    m_opener.openWindow({kind, m_key, route, performanceIndex, this});
+}
+
+void PerformancesFrame::openRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const std::uint32_t record = m_model->rowAt(row).index;
+    m_model->markInUse(row);
+    request(WindowRequest::Kind::PerformanceDialog, std::nullopt, static_cast<qint64>(record));
+}
+
+void PerformancesFrame::deleteRow(int row)
+{
+    try {
+        m_store.deletePerformance(m_model->rowAt(row).index);
+    } catch (const CError& error) {
+        Messages::whoa(this, error.text());
+    }
+}
+
+void PerformancesFrame::fillEnded(bool)
+{
+    m_progress->hide();
+    emit loadFinished();
+    if (m_closing)
+        close();
+}
+
+void PerformancesFrame::reportMissingRoute()
+{
+    if (m_closing)
+        return;
+    m_reporting = true;
+    Messages::whoa(this, QStringLiteral("Couldn't find a route in the routes file"));
+    m_reporting = false;
+    close();
+}
+
+void PerformancesFrame::reportFailure(const QString& text)
+{
+    if (m_closing)
+        return;
+    m_reporting = true;
+    Messages::whoa(this, text);
+    m_reporting = false;
+    if (m_closing)
+        close();
+}
+
+void PerformancesFrame::closeEvent(QCloseEvent* event)
+{
+    // While a message box of this window is up, the window closes once the box has gone.
+    if (m_reporting) {
+        m_closing = true;
+        event->ignore();
+        return;
+    }
+    if (m_feed->isLoading()) {
+        if (!m_closing) {
+            m_closing = true;
+            m_feed->requestStop();
+        }
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    WindowPlacement::save(this, QLatin1String(kPlacementKey));
+    event->accept();
+}

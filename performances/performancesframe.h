@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/windowrequest.h"
+#include "data/datekey.h"
+
+#include <QMainWindow>
+
+#include <optional>
+
+class LogStore;
+class PerformancesFeed;
+class PerformancesModel;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTreeView;
+class WindowOpener;
+
+/**
+ * The performances of one node of the date tree: all years, a year or a month. The list fills
+ * on a worker thread while the window is already usable and then follows every change of the
+ * log. Closed during the fill, the window stays until the loader has finished its record.
+ */
+class PerformancesFrame final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr char kPlacementKey[] = "PerformancesFrame";
+
+    PerformancesFrame(LogStore& store, WindowOpener& opener, const DateKey& key, QWidget* parent = nullptr);
+    ~PerformancesFrame() override;
+
+    DateKey dateKey() const { return m_key; }
+    bool isLoading() const;
+    QTreeView* view() const { return m_view; }
+    PerformancesModel* model() const { return m_model; }
+
+signals:
+    /** The fill has ended; every row read is listed. */
+    void loadFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Target { MenuRow, Selection };
+
+    void buildView();
+    void buildMenus();
+    void buildStatusLine();
+    void showHintsOf(QMenu* menu);
+
+    void showMenuAt(const QPoint& viewportPos, bool fromKeyboard);
+    void runCommand(int command, Target target);
+    std::optional<int> targetRow(Target target) const;
+    std::optional<int> firstSelectedRow() const;
+    void openRow(int row);
+    void deleteRow(int row);
+    void request(WindowRequest::Kind kind, std::optional<quint16> route = std::nullopt, qint64 performanceIndex = -1);
+
+    void fillEnded(bool stopped);
+    void reportMissingRoute();
+    void reportFailure(const QString& text);
+
+    LogStore& m_store;
+    WindowOpener& m_opener;
+    const DateKey m_key;
+
+    PerformancesModel* m_model = nullptr;
+    QTreeView* m_view = nullptr;
+    PerformancesFeed* m_feed = nullptr;
+    QMenu* m_rowMenu = nullptr;
+    QMenu* m_backgroundMenu = nullptr;
+    /** The record of the row the row menu was opened on. */
+    std::optional<std::uint32_t> m_menuRecord;
+    QLabel* m_defaultText = nullptr;
+    QProgressBar* m_progress = nullptr;
+
+    bool m_closing = false;
+    bool m_reporting = false;
+};

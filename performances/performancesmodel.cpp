@@ -1,0 +1,279 @@
+#include "performances/performancesmodel.h"
+
+#include "data/formats.h"
+#include "resources/strings.h"
+
+#include <QDate>
+#include <QFont>
+#include <QLocale>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+QString dateText(const Date& date)
+{
+    const QDate shown(date.year, date.month, date.day);
+    if (shown.isValid())
+        return QLocale().toString(shown, QLocale::ShortFormat);
+    // A damaged record still shows what it holds.
+    return QString::asprintf("%u-%02u-%02u", unsigned{date.year}, unsigned{date.month}, unsigned{date.day});
+}
+
+QFont inUseFont()
+{
+    QFont font;
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+PerformancesModel::PerformancesModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int PerformancesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int PerformancesModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PerformancesModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const PerformanceRow& row = rowAt(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(row, index.column());
+    case Qt::TextAlignmentRole:
+        if (index.column() == TimeColumn || index.column() == DistanceColumn || index.column() == PaceColumn)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::FontRole:
+        if (row.inUse())
+            return inUseFont();
+        return {};
+    default:
+        return {};
+    }
+}
+
+QString PerformancesModel::text(const PerformanceRow& row, int column) const
+{
+    if (column == DateColumn)
+        return dateText(row.date);
+    if (column == TimeColumn)
+        return Formats::timeText(row.time);
+    const auto found = m_routes.constFind(row.route);
+    if (found == m_routes.cend())
+        return {};
+    switch (column) {
+    case DistanceColumn:
+        return Formats::distanceText(*found);
+    case PaceColumn:
+        return Formats::paceText(*found, row.time, row.distanceUnit());
+    case DescriptionColumn:
+        return found->description;
+    default:
+        return {};
+    }
+}
+
+QVariant PerformancesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const int headings[ColumnCount] = {Strings::DateHeading, Strings::TimeHeading, Strings::DistanceHeading,
+                                              Strings::PaceHeading, Strings::RouteDescriptionHeading};
+    if (section < 0 || section >= ColumnCount)
+        return {};
+    return Strings::text(headings[section]);
+}
+
+std::optional<int> PerformancesModel::findRecord(std::uint32_t index) const
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [index](const PerformanceRow& row) { return row.index == index; });
+    if (found == m_rows.end())
+        return std::nullopt;
+    return static_cast<int>(found - m_rows.begin());
+}
+
+std::optional<Route> PerformancesModel::route(quint16 number) const
+{
+    const auto found = m_routes.constFind(number);
+    if (found == m_routes.cend())
+        return std::nullopt;
+    return *found;
+}
+
+PerformanceRowOrder PerformancesModel::currentOrder() const
+{
+    if (m_order != Order::Route)
+        return PerformanceRowOrder(m_order);
+    if (!m_routeRanksValid) {
+        // Rank the names once, so that sorting a million rows compares two numbers per step.
+        std::vector<std::pair<QByteArray, quint16>> names;
+        names.reserve(static_cast<std::size_t>(m_routes.size()));
+        for (auto it = m_routes.cbegin(); it != m_routes.cend(); ++it)
+            names.emplace_back(it->name.toUtf8(), it.key());
+        std::sort(names.begin(), names.end());
+        m_routeRanks.assign(std::size_t{65536}, 0);
+        quint32 rank = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i == 0 || names[i].first != names[i - 1].first)
+                ++rank;
+            // An empty name sorts with the rows whose route is unknown, which show no name either.
+            m_routeRanks[names[i].second] = names[i].first.isEmpty() ? 0 : rank;
+        }
+        m_routeRanksValid = true;
+    }
+    return PerformanceRowOrder(m_order, &m_routeRanks);
+}
+
+int PerformancesModel::insertionPoint(const PerformanceRow& row, int skipped) const
+{
+    const PerformanceRowOrder sortsBefore = currentOrder();
+    const int size = static_cast<int>(m_rows.size()) - (skipped >= 0 ? 1 : 0);
+    int low = 0;
+    int high = size;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const int actual = skipped >= 0 && middle >= skipped ? middle + 1 : middle;
+        if (sortsBefore(row, rowAt(actual)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+void PerformancesModel::sortBy(Order order)
+{
+    m_order = order;
+    const PerformanceRowOrder sortsBefore = currentOrder();
+    if (std::is_sorted(m_rows.begin(), m_rows.end(), sortsBefore))
+        return;
+    reorderKeepingPersistent([this, &sortsBefore] { std::stable_sort(m_rows.begin(), m_rows.end(), sortsBefore); });
+}
+
+void PerformancesModel::addRows(std::vector<PerformanceRow> rows)
+{
+    if (rows.empty())
+        return;
+    const PerformanceRowOrder sortsBefore = currentOrder();
+    std::stable_sort(rows.begin(), rows.end(), sortsBefore);
+    const auto listed = static_cast<std::ptrdiff_t>(m_rows.size());
+    beginInsertRows({}, static_cast<int>(listed), static_cast<int>(listed + static_cast<std::ptrdiff_t>(rows.size()) - 1));
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    endInsertRows();
+    // The new rows went in at the end; unless they all belong there, one merge puts them in place.
+    if (listed == 0 || !sortsBefore(m_rows[static_cast<std::size_t>(listed)], m_rows[static_cast<std::size_t>(listed - 1)]))
+        return;
+    reorderKeepingPersistent([this, listed, &sortsBefore] {
+        std::inplace_merge(m_rows.begin(), m_rows.begin() + listed, m_rows.end(), sortsBefore);
+    });
+}
+
+void PerformancesModel::addRow(const PerformanceRow& row)
+{
+    const int at = insertionPoint(row, -1);
+    beginInsertRows({}, at, at);
+    m_rows.insert(m_rows.begin() + at, row);
+    endInsertRows();
+}
+
+void PerformancesModel::replaceRow(int row, PerformanceRow replacement)
+{
+    replacement.flags = static_cast<quint8>((replacement.flags & ~PerformanceRow::kInUse) | (rowAt(row).flags & PerformanceRow::kInUse));
+    const int place = insertionPoint(replacement, row);
+    // beginMoveRows counts the destination before the row is taken out.
+    const int destination = place <= row ? place : place + 1;
+    int now = row;
+    if (destination != row && destination != row + 1) {
+        beginMoveRows({}, row, row, {}, destination);
+        const auto from = m_rows.begin() + row;
+        if (destination < row) {
+            std::rotate(m_rows.begin() + destination, from, from + 1);
+            now = destination;
+        } else {
+            std::rotate(from, from + 1, m_rows.begin() + destination);
+            now = destination - 1;
+        }
+        endMoveRows();
+    }
+    m_rows[static_cast<std::size_t>(now)] = replacement;
+    emit dataChanged(index(now, 0), index(now, ColumnCount - 1));
+}
+
+void PerformancesModel::removeRowAt(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void PerformancesModel::markInUse(int row)
+{
+    m_rows[static_cast<std::size_t>(row)].flags |= PerformanceRow::kInUse;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::FontRole});
+}
+
+void PerformancesModel::noteRoute(const Route& route)
+{
+    if (m_routes.contains(route.number))
+        return;
+    m_routes.insert(route.number, route);
+    m_routeRanksValid = false;
+}
+
+void PerformancesModel::updateRoute(const Route& route, int distanceUnit)
+{
+    m_routes.insert(route.number, route);
+    m_routeRanksValid = false;
+    int first = -1;
+    int last = -1;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].route != route.number)
+            continue;
+        m_rows[i].setDistanceUnit(distanceUnit);
+        if (first < 0)
+            first = static_cast<int>(i);
+        last = static_cast<int>(i);
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, DistanceColumn), index(last, DescriptionColumn), {Qt::DisplayRole});
+}
+
+void PerformancesModel::reorderKeepingPersistent(const std::function<void()>& reorder)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::uint32_t> records;
+    records.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before) {
+        PerformanceRow& row = m_rows[static_cast<std::size_t>(index.row())];
+        row.flags |= PerformanceRow::kTracked;
+        records.push_back(row.index);
+    }
+    reorder();
+    if (!before.isEmpty()) {
+        std::unordered_map<std::uint32_t, int> rowOfRecord;
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i].flags & PerformanceRow::kTracked) {
+                m_rows[i].flags &= static_cast<quint8>(~PerformanceRow::kTracked);
+                rowOfRecord.emplace(m_rows[i].index, static_cast<int>(i));
+            }
+        }
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            after.append(index(rowOfRecord.at(records[static_cast<std::size_t>(i)]), before[i].column()));
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

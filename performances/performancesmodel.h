@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/route.h"
+#include "performances/performancerow.h"
+#include "performances/performanceroworder.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+/**
+ * The rows of a performances window, always in the order of the last sort (newest first until
+ * another is chosen). Rows hold numbers only; the texts of the five columns are built when a
+ * row is shown, from the model's copy of the routes it lists.
+ */
+class PerformancesModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { DateColumn, TimeColumn, DistanceColumn, PaceColumn, DescriptionColumn, ColumnCount };
+    using Order = PerformanceRowOrder::Kind;
+
+    explicit PerformancesModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    const PerformanceRow& rowAt(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
+    /** The row of record `index`, found by walking the rows in order. */
+    std::optional<int> findRecord(std::uint32_t index) const;
+    std::optional<Route> route(quint16 number) const;
+
+    Order order() const { return m_order; }
+    /** Re-sorts every row once; rows added later go to their place in this order. */
+    void sortBy(Order order);
+
+    /** Lists `rows` in their sorted places: sorted once and merged with the listed rows. */
+    void addRows(std::vector<PerformanceRow> rows);
+    /** Lists one row at its sorted place, found by binary search. */
+    void addRow(const PerformanceRow& row);
+    /** Replaces row `row` by `replacement`, moving it when its place in the order changed. */
+    void replaceRow(int row, PerformanceRow replacement);
+    void removeRowAt(int row);
+    /** Gives the row the in-use emphasis, which stays for as long as the row exists. */
+    void markInUse(int row);
+
+    /** Remembers a route that rows refer to, unless a newer copy of it is already known. */
+    void noteRoute(const Route& route);
+    /** A route was edited: its rows show its new texts and build their paces in `distanceUnit`. */
+    void updateRoute(const Route& route, int distanceUnit);
+
+    /** Bytes the model holds for its rows, for the measurements. */
+    std::size_t rowBytes() const { return m_rows.capacity() * sizeof(PerformanceRow); }
+
+private:
+    QString text(const PerformanceRow& row, int column) const;
+    PerformanceRowOrder currentOrder() const;
+    /** Where `row` goes among the rows other than `skipped` (-1: none skipped), after its equals. */
+    int insertionPoint(const PerformanceRow& row, int skipped) const;
+    /** Runs `reorder`, which permutes the rows, and moves the persistent indexes along. */
+    void reorderKeepingPersistent(const std::function<void()>& reorder);
+
+    std::vector<PerformanceRow> m_rows;
+    QHash<quint16, Route> m_routes;
+    Order m_order = Order::DateDescending;
+    mutable std::vector<quint32> m_routeRanks;
+    mutable bool m_routeRanksValid = false;
+};

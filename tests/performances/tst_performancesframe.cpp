@@ -1,0 +1,695 @@
+// The performances window on real widgets, offscreen: what each kind of node lists and in which
+// order, the sorts, menus, hints, Delete and Enter, the notifications with several windows open,
+// a missing route, and closing or loading another log while a large log fills.
+
+#include "app/windowopener.h"
+#include "data/logstore.h"
+#include "data/performancesfile.h"
+#include "loggenerator.h"
+#include "performances/performancesframe.h"
+#include "performances/performancesmodel.h"
+#include "windowtestkit.h"
+
+#include <QAbstractItemModelTester>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+#include <set>
+
+Q_DECLARE_METATYPE(DateKey)
+
+namespace {
+
+using Records = QList<std::uint32_t>;
+
+/** Stands in for the main window: remembers what it was asked to open. */
+class RecordingOpener final : public WindowOpener {
+public:
+    void openWindow(const WindowRequest& request) override { requests.push_back(request); }
+    std::vector<WindowRequest> requests;
+};
+
+Records listed(const PerformancesFrame* frame)
+{
+    Records records;
+    for (int r = 0; r < frame->model()->rowCount(); ++r)
+        records.append(frame->model()->rowAt(r).index);
+    return records;
+}
+
+QString cell(const PerformancesFrame* frame, std::uint32_t record, int column)
+{
+    const std::optional<int> row = frame->model()->findRecord(record);
+    return row ? frame->model()->data(frame->model()->index(*row, column)).toString() : QString();
+}
+
+Performance performanceOn(Date date, quint16 route, ElapsedTime time)
+{
+    Performance p;
+    p.date = date;
+    p.routeNumber = route;
+    p.time = time;
+    return p;
+}
+
+QAction* findAction(const QMenu* menu, int command)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == command)
+            return action;
+        if (action->menu()) {
+            if (QAction* found = findAction(action->menu(), command))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+constexpr DateKey kAllYears = DateKeys::kAllYears;
+const DateKey k1997 = DateKeys::yearKey(1997);
+const DateKey k1998 = DateKeys::yearKey(1998);
+const DateKey kMarch1998 = DateKeys::monthKey(1998, 3);
+const DateKey kApril1998 = DateKeys::monthKey(1998, 4);
+
+} // namespace
+
+class TestPerformancesFrame final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void eachNodeListsItsPerformancesNewestFirst_data();
+    void eachNodeListsItsPerformancesNewestFirst();
+    void rowsShowTheirTexts();
+    void emptyNodeShowsHeadingsAndTheProgressGoes();
+    void sortCommands_data();
+    void sortCommands();
+    void rowAddedAfterASortGoesToItsPlace();
+    void menusAndTheirHints();
+    void deleteKeyDeletesTheFirstSelectedRow();
+    void menuDeleteTargetsTheRowOfTheMenu();
+    void enterAndDoubleClickOpenThePerformanceAndMarkTheRow();
+    void commandsGoToTheOpener_data();
+    void commandsGoToTheOpener();
+    void acceleratorsGoToTheOpener();
+    void notificationsKeepEveryWindowRight();
+    void routeEditUpdatesEveryWindow();
+    void missingRouteIsReportedAndClosesTheWindow();
+    void windowRemembersItsPlace();
+    void recordIndexesPast65535();
+    void closeDuringAFillWaitsForTheLoader();
+    void loadingAnotherLogDuringAFillClosesTheWindow();
+    void notificationsDuringAFillListEveryRecordOnce();
+
+private:
+    PerformancesFrame* open(const DateKey& key, bool waitForFill = true);
+    QMenu* openMenuAt(PerformancesFrame* frame, const QPoint& viewportPos);
+    QMenu* openRowMenu(PerformancesFrame* frame, std::uint32_t record);
+    QMenu* openBackgroundMenu(PerformancesFrame* frame);
+    void runFromMenu(QMenu* menu, int command);
+    /** A generated log of `records` performances over ten routes, loaded instead of the fixture. */
+    void loadGeneratedLog(std::uint32_t records);
+
+    std::unique_ptr<TestDirectory> m_directory;
+    std::unique_ptr<LogStore> m_store;
+    RecordingOpener m_opener;
+};
+
+void TestPerformancesFrame::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestPerformancesFrame::init()
+{
+    m_directory = std::make_unique<TestDirectory>();
+    QVERIFY(m_directory->isValid());
+    QDir().mkpath(m_directory->path(QStringLiteral("logs")));
+    m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
+    const QString log = m_directory->copyFixture(QFINDTESTDATA("data/fixture.log"), QStringLiteral("logs/fixture.log"));
+    m_store = std::make_unique<LogStore>();
+    m_store->loadNamed(log);
+    m_opener.requests.clear();
+}
+
+void TestPerformancesFrame::cleanup()
+{
+    // Windows still open are closed as the program closes them; each goes once its loader is done.
+    QList<QPointer<PerformancesFrame>> frames;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* frame = qobject_cast<PerformancesFrame*>(widget))
+            frames.append(frame);
+    }
+    for (const auto& frame : frames)
+        frame->close();
+    for (const auto& frame : frames)
+        QTRY_VERIFY(frame.isNull());
+    m_store.reset();
+    m_directory.reset();
+}
+
+PerformancesFrame* TestPerformancesFrame::open(const DateKey& key, bool waitForFill)
+{
+    auto* frame = new PerformancesFrame(*m_store, m_opener, key);
+    new QAbstractItemModelTester(frame->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, frame);
+    QSignalSpy filled(frame, &PerformancesFrame::loadFinished);
+    frame->show();
+    if (waitForFill && filled.isEmpty())
+        filled.wait();
+    return frame;
+}
+
+QMenu* TestPerformancesFrame::openMenuAt(PerformancesFrame* frame, const QPoint& viewportPos)
+{
+    QWidget* viewport = frame->view()->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, viewportPos, viewport->mapToGlobal(viewportPos));
+    QApplication::sendEvent(viewport, &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QMenu* TestPerformancesFrame::openRowMenu(PerformancesFrame* frame, std::uint32_t record)
+{
+    const int row = *frame->model()->findRecord(record);
+    return openMenuAt(frame, frame->view()->visualRect(frame->model()->index(row, 1)).center());
+}
+
+QMenu* TestPerformancesFrame::openBackgroundMenu(PerformancesFrame* frame)
+{
+    const QRect area = frame->view()->viewport()->rect();
+    return openMenuAt(frame, QPoint(area.width() / 2, area.bottom() - 4));
+}
+
+void TestPerformancesFrame::runFromMenu(QMenu* menu, int command)
+{
+    QVERIFY(menu);
+    QAction* action = findAction(menu, command);
+    QVERIFY2(action, qPrintable(QString::number(command)));
+    action->trigger();
+    menu->close();
+}
+
+void TestPerformancesFrame::loadGeneratedLog(std::uint32_t records)
+{
+    const QString directory = m_directory->path(QStringLiteral("big"));
+    QDir().mkpath(directory);
+    LogGenerator generator;
+    generator.records = records;
+    generator.writeRoutes(directory);
+    generator.writePerformances(QDir(directory).filePath(QStringLiteral("big.log")));
+    m_store->loadNamed(QDir(directory).filePath(QStringLiteral("big.log")));
+}
+
+void TestPerformancesFrame::eachNodeListsItsPerformancesNewestFirst_data()
+{
+    QTest::addColumn<DateKey>("key");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<Records>("records");
+
+    // Record 3 is deleted and never listed.
+    QTest::newRow("all years") << kAllYears << QStringLiteral("Performances for All years") << Records{7, 4, 2, 1, 5, 6, 0};
+    QTest::newRow("a year") << k1998 << QStringLiteral("Performances for 1998") << Records{4, 2, 1, 5};
+    QTest::newRow("another year") << k1997 << QStringLiteral("Performances for 1997") << Records{6, 0};
+    QTest::newRow("a month") << kMarch1998 << QStringLiteral("Performances for March 1998") << Records{2, 1, 5};
+    QTest::newRow("a month of one") << kApril1998 << QStringLiteral("Performances for April 1998") << Records{4};
+}
+
+void TestPerformancesFrame::eachNodeListsItsPerformancesNewestFirst()
+{
+    QFETCH(DateKey, key);
+    QFETCH(QString, title);
+    QFETCH(Records, records);
+
+    PerformancesFrame* frame = open(key);
+    QCOMPARE(frame->windowTitle(), title);
+    QCOMPARE(listed(frame), records);
+    QVERIFY(frame->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+void TestPerformancesFrame::rowsShowTheirTexts()
+{
+    PerformancesFrame* frame = open(kAllYears);
+    QHeaderView* header = frame->view()->header();
+    QCOMPARE(header->count(), 5);
+    const QStringList headings{QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Distance"), QStringLiteral("Pace"),
+                               QStringLiteral("Route Description")};
+    for (int c = 0; c < 5; ++c)
+        QCOMPARE(frame->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
+
+    struct Expected {
+        std::uint32_t record;
+        const char* texts[5];
+    };
+    const Expected expected[] = {
+        {4, {"4/2/98", "10:00:00", "3.1", "311:29", "Along the river"}},
+        {2, {"3/20/98", "0:45:10", "5", "6.6", "Up the hill and back"}},
+        {0, {"11/2/97", "0:52:00", "10", "7.2", "Round the lake"}},
+        {6, {"12/31/97", "0:25:30", "3.1", "13:14", "Along the river"}},
+    };
+    for (const Expected& row : expected) {
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(cell(frame, row.record, c), QLatin1String(row.texts[c]));
+    }
+}
+
+void TestPerformancesFrame::emptyNodeShowsHeadingsAndTheProgressGoes()
+{
+    PerformancesFrame* frame = open(DateKeys::monthKey(1998, 5), false);
+    auto* progress = frame->findChild<QProgressBar*>();
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    QVERIFY(progress->text().startsWith(QStringLiteral("Loading performances...")));
+    QSignalSpy filled(frame, &PerformancesFrame::loadFinished);
+    QVERIFY(filled.wait());
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(frame->model()->rowCount(), 0);
+    QCOMPARE(frame->view()->header()->count(), 5);
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Performances for May 1998"));
+}
+
+void TestPerformancesFrame::sortCommands_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<Records>("records");
+
+    QTest::newRow("date") << 2201 << Records{0, 6, 5, 1, 2, 4, 7};
+    QTest::newRow("date descending") << 2204 << Records{7, 4, 2, 1, 5, 6, 0};
+    // Times as numbers of seconds: 9:05:00 before 10:00:00. The two of 0:52:00 keep their order.
+    QTest::newRow("time") << 2202 << Records{6, 2, 1, 0, 7, 5, 4};
+    // Hill before Lake before River; on one route by time.
+    QTest::newRow("route") << 2203 << Records{2, 1, 7, 0, 5, 6, 4};
+}
+
+void TestPerformancesFrame::sortCommands()
+{
+    QFETCH(int, command);
+    QFETCH(Records, records);
+
+    PerformancesFrame* frame = open(kAllYears);
+    QMenu* menu = openBackgroundMenu(frame);
+    runFromMenu(menu, command);
+    QCOMPARE(listed(frame), records);
+    // The sort is not kept: a new window starts newest first.
+    PerformancesFrame* another = open(kAllYears);
+    QCOMPARE(listed(another), (Records{7, 4, 2, 1, 5, 6, 0}));
+}
+
+void TestPerformancesFrame::rowAddedAfterASortGoesToItsPlace()
+{
+    PerformancesFrame* frame = open(kAllYears);
+    runFromMenu(openBackgroundMenu(frame), 2202);
+    const std::uint32_t added = m_store->savePerformance(performanceOn({10, 3, 1998}, 1, {0, 30, 0}), -1);
+    QCOMPARE(listed(frame), (Records{6, added, 2, 1, 0, 7, 5, 4}));
+
+    runFromMenu(openBackgroundMenu(frame), 2203);
+    const std::uint32_t onHill = m_store->savePerformance(performanceOn({11, 3, 1998}, 0, {0, 50, 0}), -1);
+    QCOMPARE(listed(frame), (Records{2, onHill, 1, 7, added, 0, 5, 6, 4}));
+}
+
+void TestPerformancesFrame::menusAndTheirHints()
+{
+    PerformancesFrame* frame = open(kAllYears);
+    auto* defaultText = frame->statusBar()->findChild<QLabel*>();
+    QVERIFY(defaultText);
+    QCOMPARE(defaultText->text(), QStringLiteral("Click right mouse button for context menu"));
+
+    QMenu* background = openBackgroundMenu(frame);
+    QVERIFY(background);
+    QStringList texts;
+    for (QAction* action : background->actions())
+        texts << action->text();
+    QCOMPARE(texts, QStringList({QStringLiteral("&Create"), QStringLiteral("&Sort"), QStringLiteral("&Summary"), QStringLiteral("&Graph")}));
+    background->setActiveAction(findAction(background, 2200));
+    QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Show Sort menu"));
+    QMenu* sort = findAction(background, 2200)->menu();
+    sort->popup(background->pos());
+    sort->setActiveAction(findAction(sort, 2202));
+    QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Sort performances by time"));
+    sort->close();
+    background->close();
+    QVERIFY(frame->statusBar()->currentMessage().isEmpty());
+
+    QMenu* rowMenu = openRowMenu(frame, 5);
+    QVERIFY(rowMenu && rowMenu != background);
+    texts.clear();
+    for (QAction* action : rowMenu->actions())
+        texts << action->text();
+    QCOMPARE(texts, QStringList({QStringLiteral("&Route"), QStringLiteral("Create &Another"), QStringLiteral("&Delete\tDel")}));
+    rowMenu->setActiveAction(findAction(rowMenu, 2311));
+    QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Delete the currently selected performance"));
+    rowMenu->setActiveAction(findAction(rowMenu, 2310));
+    QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Create another performance with same route as selected"));
+    rowMenu->close();
+    QVERIFY(frame->statusBar()->currentMessage().isEmpty());
+    QVERIFY(defaultText->isVisible());
+}
+
+void TestPerformancesFrame::deleteKeyDeletesTheFirstSelectedRow()
+{
+    PerformancesFrame* frame = open(kAllYears);
+    PerformancesFrame* march = open(kMarch1998);
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+
+    // Nothing selected: Delete does nothing.
+    QTest::keyClick(frame->view(), Qt::Key_Delete);
+    QCOMPARE(listed(frame).size(), 7);
+
+    // Rows 4 (record 5) and 2 (record 2) selected: the first selected row is row 2.
+    QItemSelectionModel* selection = frame->view()->selectionModel();
+    selection->select(frame->model()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(frame->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const MessageBoxCloser boxes;
+    QTest::keyClick(frame->view(), Qt::Key_Delete);
+    QVERIFY(boxes.boxes().empty());
+    QVERIFY(m_store->performances()->read(2).isDeleted());
+    QVERIFY(!m_store->performances()->read(5).isDeleted());
+    QCOMPARE(listed(frame), (Records{7, 4, 1, 5, 6, 0}));
+    QCOMPARE(listed(march), (Records{1, 5}));
+    // Indexes stay: the other records are where they were.
+    QCOMPARE(m_store->performances()->count(), 8u);
+}
+
+void TestPerformancesFrame::menuDeleteTargetsTheRowOfTheMenu()
+{
+    PerformancesFrame* frame = open(kAllYears);
+    frame->view()->selectionModel()->select(frame->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    runFromMenu(openRowMenu(frame, 6), 2311);
+    QVERIFY(m_store->performances()->read(6).isDeleted());
+    QVERIFY(!m_store->performances()->read(7).isDeleted());
+    QCOMPARE(listed(frame), (Records{7, 4, 2, 1, 5, 0}));
+}
+
+void TestPerformancesFrame::enterAndDoubleClickOpenThePerformanceAndMarkTheRow()
+{
+    PerformancesFrame* frame = open(kAllYears);
+    QTreeView* view = frame->view();
+    const auto fontOf = [frame](std::uint32_t record) {
+        return frame->model()->data(frame->model()->index(*frame->model()->findRecord(record), 0), Qt::FontRole).value<QFont>();
+    };
+    view->setFocus();
+    view->setCurrentIndex(frame->model()->index(*frame->model()->findRecord(1), 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(m_opener.requests.size(), std::size_t{1});
+    const WindowRequest& opened = m_opener.requests.back();
+    QCOMPARE(opened.kind, WindowRequest::Kind::PerformanceDialog);
+    QCOMPARE(opened.performanceIndex, qint64{1});
+    QVERIFY(!opened.route);
+    QCOMPARE(opened.owner, frame);
+    QVERIFY(fontOf(1).bold());
+    QVERIFY(!fontOf(2).bold());
+
+    const QRect rect = view->visualRect(frame->model()->index(*frame->model()->findRecord(5), 1));
+    // A double-click as the mouse makes it: press, release, then the double-click.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(m_opener.requests.size(), std::size_t{2});
+    QCOMPARE(m_opener.requests.back().performanceIndex, qint64{5});
+
+    // The emphasis stays when the row moves and when the performance is saved again.
+    runFromMenu(openBackgroundMenu(frame), 2202);
+    m_store->savePerformance(performanceOn({16, 3, 1998}, 0, {0, 51, 0}), 1);
+    QVERIFY(fontOf(1).bold());
+    QVERIFY(fontOf(5).bold());
+}
+
+void TestPerformancesFrame::commandsGoToTheOpener_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("onRow");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("withRoute");
+
+    using Kind = WindowRequest::Kind;
+    QTest::newRow("open route") << 2301 << true << static_cast<int>(Kind::RouteDialog) << true;
+    QTest::newRow("graph route times") << 2302 << true << static_cast<int>(Kind::RouteGraph) << true;
+    QTest::newRow("create another") << 2310 << true << static_cast<int>(Kind::PerformanceDialog) << true;
+    QTest::newRow("create route") << 2021 << false << static_cast<int>(Kind::RouteDialog) << false;
+    QTest::newRow("create performance") << 2022 << false << static_cast<int>(Kind::PerformanceDialog) << false;
+    QTest::newRow("route summary") << 2111 << false << static_cast<int>(Kind::RouteSummary) << false;
+    QTest::newRow("date summary") << 2112 << false << static_cast<int>(Kind::DateSummary) << false;
+    QTest::newRow("weight graph") << 2121 << false << static_cast<int>(Kind::WeightGraph) << false;
+    QTest::newRow("heart rate graph") << 2122 << false << static_cast<int>(Kind::HeartRateGraph) << false;
+}
+
+void TestPerformancesFrame::commandsGoToTheOpener()
+{
+    QFETCH(int, command);
+    QFETCH(bool, onRow);
+    QFETCH(int, kind);
+    QFETCH(bool, withRoute);
+
+    PerformancesFrame* frame = open(k1998);
+    // Record 4 is on River, route 2.
+    runFromMenu(onRow ? openRowMenu(frame, 4) : openBackgroundMenu(frame), command);
+    QCOMPARE(m_opener.requests.size(), std::size_t{1});
+    const WindowRequest& request = m_opener.requests.front();
+    QCOMPARE(static_cast<int>(request.kind), kind);
+    QCOMPARE(request.key, k1998);
+    QCOMPARE(request.route, withRoute ? std::optional<quint16>(2) : std::nullopt);
+    QCOMPARE(request.performanceIndex, qint64{-1});
+    QCOMPARE(request.owner, frame);
+    QCOMPARE(listed(frame).size(), 4);
+}
+
+void TestPerformancesFrame::acceleratorsGoToTheOpener()
+{
+    PerformancesFrame* frame = open(kAllYears);
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame->view(), Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(frame->view(), Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(frame->view(), Qt::Key_F3);
+    QCOMPARE(m_opener.requests.size(), std::size_t{2});
+    QCOMPARE(m_opener.requests[0].kind, WindowRequest::Kind::PerformanceDialog);
+    QVERIFY(!m_opener.requests[0].route);
+    QCOMPARE(m_opener.requests[1].kind, WindowRequest::Kind::RouteDialog);
+    QVERIFY(!m_opener.requests[1].route);
+}
+
+void TestPerformancesFrame::notificationsKeepEveryWindowRight()
+{
+    PerformancesFrame* all = open(kAllYears);
+    PerformancesFrame* year = open(k1998);
+    PerformancesFrame* march = open(kMarch1998);
+    PerformancesFrame* april = open(kApril1998);
+    PerformancesFrame* earlier = open(k1997);
+
+    // A new performance in March 1998 joins the windows of all years, 1998 and March, in place.
+    const std::uint32_t added = m_store->savePerformance(performanceOn({10, 3, 1998}, 1, {0, 40, 0}), -1);
+    QCOMPARE(added, 8u);
+    QCOMPARE(listed(all), (Records{7, 4, 2, 1, 8, 5, 6, 0}));
+    QCOMPARE(listed(year), (Records{4, 2, 1, 8, 5}));
+    QCOMPARE(listed(march), (Records{2, 1, 8, 5}));
+    QCOMPARE(listed(april), (Records{4}));
+    QCOMPARE(listed(earlier), (Records{6, 0}));
+
+    // Moved from 15 March to 5 April: it leaves March, joins April, moves within 1998 and all years.
+    m_store->savePerformance(performanceOn({5, 4, 1998}, 0, {0, 48, 0}), 1);
+    QCOMPARE(listed(march), (Records{2, 8, 5}));
+    QCOMPARE(listed(april), (Records{1, 4}));
+    QCOMPARE(listed(year), (Records{1, 4, 2, 8, 5}));
+    QCOMPARE(listed(all), (Records{7, 1, 4, 2, 8, 5, 6, 0}));
+    QCOMPARE(cell(all, 1, PerformancesModel::TimeColumn), QStringLiteral("0:48:00"));
+    QCOMPARE(cell(april, 1, PerformancesModel::DateColumn), QStringLiteral("4/5/98"));
+
+    // Moved out of 1998 altogether.
+    m_store->savePerformance(performanceOn({5, 6, 1997}, 2, {0, 30, 0}), 8);
+    QCOMPARE(listed(year), (Records{1, 4, 2, 5}));
+    QCOMPARE(listed(earlier), (Records{6, 0, 8}));
+    QCOMPARE(cell(earlier, 8, PerformancesModel::DescriptionColumn), QStringLiteral("Along the river"));
+
+    // A delete removes the row from every window that shows it.
+    m_store->deletePerformance(4);
+    QCOMPARE(listed(all), (Records{7, 1, 2, 5, 6, 0, 8}));
+    QCOMPARE(listed(year), (Records{1, 2, 5}));
+    QCOMPARE(listed(april), (Records{1}));
+    QCOMPARE(listed(march), (Records{2, 5}));
+
+    // A performance of another year touches only the window of all years.
+    m_store->savePerformance(performanceOn({1, 1, 2001}, 0, {0, 40, 0}), -1);
+    QCOMPARE(listed(all).front(), 9u);
+    QCOMPARE(listed(year), (Records{1, 2, 5}));
+    QCOMPARE(listed(earlier), (Records{6, 0, 8}));
+}
+
+void TestPerformancesFrame::routeEditUpdatesEveryWindow()
+{
+    PerformancesFrame* all = open(kAllYears);
+    PerformancesFrame* march = open(kMarch1998);
+    PerformancesFrame* earlier = open(k1997);
+
+    RouteRecord hill;
+    hill.setNameText(QStringLiteral("Hill"));
+    hill.distance = 6.0f;
+    hill.rating = 'A';
+    hill.setDescriptionText(QStringLiteral("Up the steeper hill"));
+    hill.paceUnits = 0;
+    QCOMPARE(m_store->saveRoute(hill, quint16{0}).outcome, LogStore::RouteSave::Outcome::Saved);
+
+    // Record 2: 6 km in 0:45:10 is 8.0 kph; record 7 in 1:02:03 is 5.8 kph.
+    for (PerformancesFrame* frame : {all, march}) {
+        QCOMPARE(cell(frame, 2, PerformancesModel::DistanceColumn), QStringLiteral("6"));
+        QCOMPARE(cell(frame, 2, PerformancesModel::PaceColumn), QStringLiteral("8.0"));
+        QCOMPARE(cell(frame, 2, PerformancesModel::DescriptionColumn), QStringLiteral("Up the steeper hill"));
+    }
+    QCOMPARE(cell(all, 7, PerformancesModel::PaceColumn), QStringLiteral("5.8"));
+    // Rows of other routes keep their texts.
+    QCOMPARE(cell(all, 0, PerformancesModel::DistanceColumn), QStringLiteral("10"));
+    QCOMPARE(cell(earlier, 6, PerformancesModel::DescriptionColumn), QStringLiteral("Along the river"));
+}
+
+void TestPerformancesFrame::missingRouteIsReportedAndClosesTheWindow()
+{
+    m_store->savePerformance(performanceOn({1, 6, 1998}, 42, {0, 40, 0}), -1);
+    const MessageBoxCloser boxes;
+    QPointer<PerformancesFrame> frame = open(kAllYears, false);
+    QTRY_VERIFY(frame.isNull());
+    QCOMPARE(boxes.boxes().size(), std::size_t{1});
+    QCOMPARE(boxes.boxes()[0].title, QStringLiteral("Whoa!"));
+    QCOMPARE(boxes.boxes()[0].text, QStringLiteral("Couldn't find a route in the routes file"));
+    QCOMPARE(boxes.boxes()[0].format, Qt::PlainText);
+
+    // Windows that do not list the performance fill as usual.
+    PerformancesFrame* year = open(k1997);
+    QCOMPARE(listed(year), (Records{6, 0}));
+    QCOMPARE(boxes.boxes().size(), std::size_t{1});
+}
+
+void TestPerformancesFrame::windowRemembersItsPlace()
+{
+    QPointer<PerformancesFrame> first = open(kAllYears);
+    first->resize(700, 333);
+    first->move(40, 60);
+    const QRect placed = first->geometry();
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    PerformancesFrame* second = open(k1998);
+    QCOMPARE(second->size(), placed.size());
+}
+
+void TestPerformancesFrame::recordIndexesPast65535()
+{
+    loadGeneratedLog(70000);
+    const Performance last = m_store->performances()->read(69999);
+    PerformancesFrame* frame = open(DateKeys::monthKey(last.date.year, last.date.month));
+    QVERIFY(frame->model()->findRecord(69999));
+
+    QTreeView* view = frame->view();
+    view->setFocus();
+    view->setCurrentIndex(frame->model()->index(*frame->model()->findRecord(69999), 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(m_opener.requests.back().performanceIndex, qint64{69999});
+
+    runFromMenu(openRowMenu(frame, 69999), 2311);
+    QVERIFY(m_store->performances()->read(69999).isDeleted());
+    QVERIFY(!m_store->performances()->read(69999 - 65536).isDeleted());
+    QVERIFY(!frame->model()->findRecord(69999));
+}
+
+void TestPerformancesFrame::closeDuringAFillWaitsForTheLoader()
+{
+    constexpr std::uint32_t kRecords = 1'000'000;
+    loadGeneratedLog(kRecords);
+    QPointer<PerformancesFrame> frame = open(kAllYears, false);
+    QVERIFY(frame->isLoading());
+
+    QStringList events;
+    int rowsAtTheEnd = -1;
+    connect(frame.data(), &PerformancesFrame::loadFinished, this, [&] {
+        events << QStringLiteral("loader finished");
+        rowsAtTheEnd = frame->model()->rowCount();
+    });
+    connect(frame.data(), &QObject::destroyed, this, [&] { events << QStringLiteral("destroyed"); });
+
+    QVERIFY(!frame->close());
+    // The window is still there while its loader finishes its record, and usable.
+    QVERIFY(frame);
+    QVERIFY(frame->isVisible());
+    // A second close request while closing is ignored.
+    QVERIFY(!frame->close());
+    QTRY_VERIFY(frame.isNull());
+
+    QCOMPARE(events, QStringList({QStringLiteral("loader finished"), QStringLiteral("destroyed")}));
+    QVERIFY2(rowsAtTheEnd < static_cast<int>(kRecords), "the fill was stopped before the end");
+}
+
+void TestPerformancesFrame::loadingAnotherLogDuringAFillClosesTheWindow()
+{
+    loadGeneratedLog(1'000'000);
+    const MessageBoxCloser boxes;
+    QPointer<PerformancesFrame> frame = open(kAllYears, false);
+    QVERIFY(frame->isLoading());
+    // The loader's file is closed under it; that must not be reported, the window just goes.
+    m_store->loadNamed(m_directory->path(QStringLiteral("logs/fixture.log")));
+    QTRY_VERIFY(frame.isNull());
+    QVERIFY(boxes.boxes().empty());
+}
+
+void TestPerformancesFrame::notificationsDuringAFillListEveryRecordOnce()
+{
+    constexpr std::uint32_t kRecords = 600'000;
+    loadGeneratedLog(kRecords);
+    const auto file = m_store->performances();
+    const DateKey key = DateKeys::yearKey(file->read(kRecords - 1).date.year);
+    QPointer<PerformancesFrame> frame = open(key, false);
+    QVERIFY(frame->isLoading());
+    QSignalSpy filled(frame.data(), &PerformancesFrame::loadFinished);
+
+    // While the loader runs: change records it has not reached (and one it probably has), move
+    // one out of the year and one into it, delete one and add one.
+    Performance changed = file->read(kRecords - 1);
+    changed.time = {5, 4, 3};
+    m_store->savePerformance(changed, kRecords - 1);
+    Performance early = file->read(10);
+    early.date = {3, 3, key.year};
+    early.time = {6, 6, 6};
+    m_store->savePerformance(early, 10);
+    for (std::uint32_t i = kRecords - 2;; --i) {
+        Performance p = file->read(i);
+        if (p.date.year == key.year) {
+            p.date.year = static_cast<quint16>(key.year + 1);
+            m_store->savePerformance(p, i);
+            break;
+        }
+    }
+    m_store->savePerformance(performanceOn({3, 3, key.year == 2000 ? quint16{2001} : quint16{2000}}, 1, {0, 1, 0}), kRecords - 3);
+    Performance moved = file->read(kRecords - 4);
+    moved.date = {9, 9, key.year};
+    m_store->savePerformance(moved, kRecords - 4);
+    m_store->deletePerformance(kRecords - 5);
+    const std::uint32_t added = m_store->savePerformance(performanceOn({4, 4, key.year}, 3, {0, 44, 0}), -1);
+
+    if (filled.isEmpty())
+        QVERIFY(filled.wait(60000));
+
+    // The list is exactly the live records of the year as the file now holds them, each once.
+    std::set<std::uint32_t> expected;
+    file->forEachLive(0, file->count(), [&](std::uint32_t index, const Performance& p) {
+        if (DateKeys::matchesDateKey(key, p.date))
+            expected.insert(index);
+        return true;
+    });
+    const Records rows = listed(frame);
+    const std::set<std::uint32_t> shown(rows.begin(), rows.end());
+    QCOMPARE(static_cast<std::size_t>(rows.size()), shown.size());
+    QVERIFY(shown == expected);
+    QVERIFY(shown.count(added));
+    QVERIFY(shown.count(kRecords - 4));
+    QVERIFY(!shown.count(kRecords - 5));
+    QCOMPARE(cell(frame, kRecords - 1, PerformancesModel::TimeColumn), QStringLiteral("5:04:03"));
+    QCOMPARE(cell(frame, 10, PerformancesModel::TimeColumn), QStringLiteral("6:06:06"));
+}
+
+QTEST_MAIN(TestPerformancesFrame)
+#include "tst_performancesframe.moc"
