@@ -1,0 +1,135 @@
+// Start-up rules: the base path from the program's path, the file argument and the check of the
+// window and file layer's version.
+
+#include "platform/profile.h"
+#include "platform/programpaths.h"
+#include "platform/startup.h"
+#include "scratchenvironment.h"
+
+#include <QtTest>
+
+class TestStartup final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void basePathFrom_data();
+    void basePathFrom();
+    void filesAreNamedFromTheBasePath();
+    void relativeProgramPathKeepsTheProfileInPlace();
+    void fileArgument_data();
+    void fileArgument();
+    void libraryVersion_data();
+    void libraryVersion();
+
+private:
+    std::unique_ptr<ScratchEnvironment> m_env;
+};
+
+void TestStartup::init()
+{
+    m_env = std::make_unique<ScratchEnvironment>();
+    QVERIFY(m_env->isValid());
+}
+
+void TestStartup::cleanup()
+{
+    m_env.reset();
+}
+
+void TestStartup::basePathFrom_data()
+{
+    QTest::addColumn<QString>("argv0");
+    QTest::addColumn<QString>("startDirectory");
+    QTest::addColumn<QString>("basePath");
+
+    QTest::newRow("extension cut") << "/opt/app/prog.exe" << "/" << "/opt/app/prog";
+    QTest::newRow("dot in a directory name") << "/home/u/my.apps/prog" << "/" << "/home/u/my";
+    QTest::newRow("no dot at all") << "/opt/app/prog" << "/" << "/opt/app/prog";
+    QTest::newRow("only the last dot counts") << "/opt/app/prog.tar.gz" << "/" << "/opt/app/prog.tar";
+    QTest::newRow("relative, made absolute") << "bin/prog.exe" << "/opt/app" << "/opt/app/bin/prog";
+    QTest::newRow("relative from here") << "./prog" << "/opt/app" << "/opt/app/prog";
+    QTest::newRow("relative from above") << "../other/prog.x" << "/opt/app" << "/opt/other/prog";
+    QTest::newRow("relative in a dotted directory") << "prog" << "/home/u/my.apps" << "/home/u/my";
+    QTest::newRow("absolute ignores the start directory") << "/usr/bin/korvalo" << "/home/u" << "/usr/bin/korvalo";
+}
+
+void TestStartup::basePathFrom()
+{
+    QFETCH(QString, argv0);
+    QFETCH(QString, startDirectory);
+    QFETCH(QString, basePath);
+    QCOMPARE(ProgramPaths::basePathFrom(argv0, startDirectory), basePath);
+}
+
+void TestStartup::filesAreNamedFromTheBasePath()
+{
+    ProgramPaths::setBasePath(ProgramPaths::basePathFrom(QStringLiteral("/opt/app/prog.exe"), QStringLiteral("/")));
+    QCOMPARE(ProgramPaths::basePath(), QStringLiteral("/opt/app/prog"));
+    QCOMPARE(ProgramPaths::profilePath(), QStringLiteral("/opt/app/prog.ini"));
+    QCOMPARE(ProgramPaths::helpPath(), QStringLiteral("/opt/app/prog.hlp"));
+}
+
+void TestStartup::relativeProgramPathKeepsTheProfileInPlace()
+{
+    // Started as "./korvalo" from "start"; loading a log later makes "logs" current.
+    const QString start = m_env->makeDirectory(QStringLiteral("start"));
+    const QString logs = m_env->makeDirectory(QStringLiteral("logs"));
+    QVERIFY(QDir::setCurrent(start));
+    ProgramPaths::setBasePath(ProgramPaths::basePathFrom(QStringLiteral("./korvalo"), QDir::currentPath()));
+    QVERIFY(QDir::setCurrent(logs));
+
+    Profile profile = Profile::programProfile(QStringLiteral("Settings"));
+    QVERIFY(profile.writeInt(QStringLiteral("Units"), 1));
+    QVERIFY(QFile::exists(QDir(start).filePath(QStringLiteral("korvalo.ini"))));
+    QVERIFY(!QFile::exists(QDir(logs).filePath(QStringLiteral("korvalo.ini"))));
+}
+
+void TestStartup::fileArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("program only") << QStringList{"korvalo"} << QString();
+    QTest::newRow("one argument") << QStringList{"korvalo", "/logs/2024.log"} << "/logs/2024.log";
+    QTest::newRow("two arguments") << QStringList{"korvalo", "a.log", "b.log"} << QString();
+    QTest::newRow("three arguments") << QStringList{"korvalo", "a", "b", "c"} << QString();
+    QTest::newRow("nothing at all") << QStringList{} << QString();
+}
+
+void TestStartup::fileArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    const std::optional<QString> found = Startup::fileArgument(arguments);
+    QCOMPARE(found.has_value(), !file.isNull());
+    if (found)
+        QCOMPARE(*found, file);
+}
+
+void TestStartup::libraryVersion_data()
+{
+    QTest::addColumn<double>("version");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("2.0") << 2.0 << true;
+    QTest::newRow("2.9") << 2.9 << true;
+    QTest::newRow("2.999") << 2.999 << true;
+    QTest::newRow("1.99") << 1.99 << false;
+    QTest::newRow("3.0") << 3.0 << false;
+    QTest::newRow("0") << 0.0 << false;
+    QTest::newRow("-2.5") << -2.5 << false;
+    QTest::newRow("the built-in version") << Startup::kLibraryVersion << true;
+}
+
+void TestStartup::libraryVersion()
+{
+    QFETCH(double, version);
+    QFETCH(bool, accepted);
+    QCOMPARE(Startup::isLibraryVersionAccepted(version), accepted);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,209 @@
+// Text helpers (trimming, month names, the fixed-width text fields of records) and the
+// program's string table.
+
+#include "platform/text.h"
+#include "resources/strings.h"
+
+#include <QtTest>
+
+class TestText final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void trim_data();
+    void trim();
+    void monthName_data();
+    void monthName();
+    void toField_data();
+    void toField();
+    void fromField_data();
+    void fromField();
+    void stringTable_data();
+    void stringTable();
+    void menuHints_data();
+    void menuHints();
+};
+
+void TestText::trim_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+
+    QTest::newRow("trailing blanks") << "Hill loop   " << "Hill loop";
+    QTest::newRow("leading blanks") << "   Hill loop" << "Hill loop";
+    QTest::newRow("inner blanks stay") << " Hill  loop " << "Hill  loop";
+    QTest::newRow("tabs") << "\tHill\t" << "Hill";
+    QTest::newRow("blanks only") << "     " << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("nothing to trim") << "x" << "x";
+}
+
+void TestText::trim()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, trimmed);
+    QCOMPARE(Text::trim(text), trimmed);
+}
+
+void TestText::monthName_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("name");
+
+    const QStringList names{"January", "February", "March",     "April",   "May",      "June",
+                            "July",    "August",   "September", "October", "November", "December"};
+    for (int m = 1; m <= 12; ++m)
+        QTest::addRow("%d", m) << m << names.at(m - 1);
+    QTest::newRow("0") << 0 << "";
+    QTest::newRow("13") << 13 << "";
+    QTest::newRow("-1") << -1 << "";
+}
+
+void TestText::monthName()
+{
+    QFETCH(int, month);
+    QFETCH(QString, name);
+    QCOMPARE(Text::monthName(month), name);
+}
+
+void TestText::toField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QByteArray>("field");
+
+    QTest::newRow("shorter, zero-padded") << "abc" << 5 << QByteArray("abc\0\0", 5);
+    QTest::newRow("full width, no terminator") << "abcde" << 5 << QByteArray("abcde");
+    QTest::newRow("too long, cut") << "abcdefg" << 5 << QByteArray("abcde");
+    QTest::newRow("empty") << "" << 3 << QByteArray(3, '\0');
+    QTest::newRow("two-byte character fits exactly") << QString::fromUtf8("abc\xc3\xa9") << 5 << QByteArray("abc\xc3\xa9");
+    QTest::newRow("two-byte character cut whole") << QString::fromUtf8("abcd\xc3\xa9") << 5 << QByteArray("abcd\0", 5);
+    QTest::newRow("three-byte character cut whole") << QString::fromUtf8("ab\xe2\x82\xac") << 4 << QByteArray("ab\0\0", 4);
+    QTest::newRow("four-byte character cut whole") << QString::fromUtf8("a\xf0\x9f\x8f\x83") << 4 << QByteArray("a\0\0\0", 4);
+    QTest::newRow("cut after a whole character") << QString::fromUtf8("\xc3\xa9\xc3\xa9\xc3\xa9") << 5 << QByteArray("\xc3\xa9\xc3\xa9\0", 5);
+}
+
+void TestText::toField()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QByteArray, field);
+
+    // The bytes around the field must stay untouched.
+    QByteArray buffer(width + 2, '\x7f');
+    Text::toField(text, buffer.data() + 1, width);
+    QCOMPARE(buffer.mid(1, width), field);
+    QCOMPARE(buffer.front(), '\x7f');
+    QCOMPARE(buffer.back(), '\x7f');
+    QCOMPARE(Text::fitted(text, width), QByteArray(field.constData()).left(width));
+}
+
+void TestText::fromField_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("up to the first zero") << QByteArray("ab\0cd", 5) << "ab";
+    QTest::newRow("full width") << QByteArray("abcde") << "abcde";
+    QTest::newRow("starts with zero") << QByteArray("\0bcde", 5) << "";
+    QTest::newRow("UTF-8") << QByteArray("\xc3\xa9t\xc3\xa9\0", 5) << QString::fromUtf8("\xc3\xa9t\xc3\xa9");
+}
+
+void TestText::fromField()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, text);
+    // The byte after the field is not part of it.
+    const QByteArray buffer = field + "Z";
+    QCOMPARE(Text::fromField(buffer.constData(), static_cast<int>(field.size())), text);
+}
+
+void TestText::stringTable_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("0") << 0 << "Korvalo";
+    QTest::newRow("3") << 3 << "Route must be entered.";
+    QTest::newRow("4") << 4 << "Date";
+    QTest::newRow("5") << 5 << "Time";
+    QTest::newRow("6") << 6 << "Distance";
+    QTest::newRow("7") << 7 << "Pace";
+    QTest::newRow("8") << 8 << "Route Description";
+    QTest::newRow("9") << 9 << "Month";
+    QTest::newRow("11") << 11 << "Count";
+    QTest::newRow("15") << 15 << "All years";
+    QTest::newRow("16") << 16 << "Loading performances...";
+    QTest::newRow("18") << 18 << "Performances";
+    QTest::newRow("19") << 19 << "Summary";
+    QTest::newRow("23") << 23 << "Whoa!";
+    QTest::newRow("24") << 24 << "Untitled not saved. Are you sure you want to exit?";
+    QTest::newRow("25") << 25 << "Could not save the file because of an error.";
+    QTest::newRow("26") << 26 << "File could not be opened.";
+    QTest::newRow("33") << 33 << "Untitled";
+    QTest::newRow("35") << 35 << " for ";
+    QTest::newRow("36") << 36 << "Year";
+    QTest::newRow("37") << 37 << "Average Distance";
+    QTest::newRow("38") << 38 << "Version: 1.1";
+    QTest::newRow("43") << 43 << "Click right mouse button for context menu";
+    QTest::newRow("an id the table does not hold") << 1 << "";
+    QTest::newRow("a negative id") << -5 << "";
+}
+
+void TestText::stringTable()
+{
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    QCOMPARE(Strings::text(id), text);
+}
+
+void TestText::menuHints_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("hint");
+
+    QTest::newRow("2000") << 2000 << "Show File menu";
+    QTest::newRow("2001") << 2001 << "Create a new untitled file";
+    QTest::newRow("2002") << 2002 << "Open an existing performances file";
+    QTest::newRow("2003") << 2003 << "Save current file as another file";
+    QTest::newRow("2010") << 2010 << "Show settings dialog";
+    QTest::newRow("2020") << 2020 << "Show Create menu";
+    QTest::newRow("2021") << 2021 << "Create a new route";
+    QTest::newRow("2022") << 2022 << "Create a new performance";
+    QTest::newRow("2030") << 2030 << "Show routes";
+    QTest::newRow("2040") << 2040 << "Show Help menu";
+    QTest::newRow("2041") << 2041 << "Show Help Index";
+    QTest::newRow("2042") << 2042 << "Show General Help";
+    QTest::newRow("2043") << 2043 << "Show Help on Using Help";
+    QTest::newRow("2044") << 2044 << "Show shortcut keys";
+    QTest::newRow("2046") << 2046 << "Show product information";
+    QTest::newRow("2100") << 2100 << "Open performances for selected year or month";
+    QTest::newRow("2110") << 2110 << "Show Summary menu";
+    QTest::newRow("2111") << 2111 << "Summarize by route";
+    QTest::newRow("2112") << 2112 << "Summarize performances by year, month or week";
+    QTest::newRow("2120") << 2120 << "Show Graph menu";
+    QTest::newRow("2121") << 2121 << "Graph weight for selected year or month";
+    QTest::newRow("2122") << 2122 << "Graph heart rate for selected year or month";
+    QTest::newRow("2200") << 2200 << "Show Sort menu";
+    QTest::newRow("2201") << 2201 << "Sort performances by date in ascending order";
+    QTest::newRow("2202") << 2202 << "Sort performances by time";
+    QTest::newRow("2203") << 2203 << "Sort performances by route name";
+    QTest::newRow("2204") << 2204 << "Sort performances by date in descending order";
+    QTest::newRow("2300") << 2300 << "Show Route menu";
+    QTest::newRow("2301") << 2301 << "Edit the selected route";
+    QTest::newRow("2302") << 2302 << "Graph the times for the selected route";
+    QTest::newRow("2310") << 2310 << "Create another performance with same route as selected";
+    QTest::newRow("2311") << 2311 << "Delete the currently selected performance";
+    QTest::newRow("2400") << 2400 << "Delete the currently selected route";
+    QTest::newRow("2500") << 2500 << "Graph the distances";
+}
+
+void TestText::menuHints()
+{
+    QFETCH(int, command);
+    QFETCH(QString, hint);
+    QCOMPARE(Strings::hint(command), hint);
+}
+
+QTEST_GUILESS_MAIN(TestText)
+#include "tst_text.moc"
