@@ -1,0 +1,378 @@
+// The route table and the route services of the log store: loading "routes.dat", finding
+// routes, saving new and edited routes under the unique-name rule, and their notifications.
+
+#include "data/logstore.h"
+#include "data/routesfile.h"
+#include "data/routetable.h"
+#include "platform/cerror.h"
+#include "scratchenvironment.h"
+#include "storesignals.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+constexpr qsizetype kSize = RouteLayout::kSize;
+
+RouteRecord routeRecord(const QString& name, float distance = 5.0f, quint8 paceUnits = 0)
+{
+    RouteRecord r;
+    r.setNameText(name);
+    r.distance = distance;
+    r.rating = 'C';
+    r.setDescriptionText(QStringLiteral("About ") + name);
+    r.paceUnits = paceUnits;
+    return r;
+}
+
+QByteArray encoded(const RouteRecord& record)
+{
+    QByteArray bytes(kSize, '\0');
+    record.encode(bytes.data());
+    return bytes;
+}
+
+/** `count` routes named "R0", "R1", ... as the bytes of a routes file. */
+QByteArray numberedRoutes(int count)
+{
+    QByteArray bytes;
+    bytes.reserve(count * kSize);
+    for (int i = 0; i < count; ++i)
+        bytes += encoded(routeRecord(QStringLiteral("R%1").arg(i)));
+    return bytes;
+}
+
+std::vector<quint16> numbers(const RouteTable& table)
+{
+    std::vector<quint16> result;
+    for (const Route& route : table.all())
+        result.push_back(route.number);
+    return result;
+}
+
+} // namespace
+
+class TestRoutes final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tableKeepsOneRoutePerNumberInOrder();
+    void tableFindsByNameInNumberOrder();
+    void loadSkipsDeletedRoutes();
+    void loadCreatesAMissingRoutesFile();
+    void findByNameTrimsTheQuery_data();
+    void findByNameTrimsTheQuery();
+    void fillRouteListGivesNamesInNumberOrder();
+    void newRouteIsAppendedAndAnnounced();
+    void duplicateNameIsRefusedAndNothingWritten_data();
+    void duplicateNameIsRefusedAndNothingWritten();
+    void nameOfADeletedRouteIsFree();
+    void editUnderItsOwnNameRewritesInPlace();
+    void editToAnotherRoutesNameIsRefused();
+    void editToANameDifferingInCaseIsSaved();
+    void editOfARemovedRouteWritesNothing();
+    void routeNumbersEndAt65535_data();
+    void routeNumbersEndAt65535();
+    void removeRouteLeavesTheFile();
+    void sendAllRoutesAnnouncesEveryRouteThenTheBatch();
+
+private:
+    QString routesPath() const { return m_env->path(QStringLiteral("logs/routes.dat")); }
+    QByteArray routesBytes() const { return ScratchEnvironment::readFile(routesPath()); }
+    /** Puts `bytes` in logs/routes.dat, makes logs current and loads the routes. */
+    void loadRoutesFrom(const QByteArray& bytes);
+
+    std::unique_ptr<ScratchEnvironment> m_env;
+    std::unique_ptr<LogStore> m_store;
+};
+
+void TestRoutes::init()
+{
+    m_env = std::make_unique<ScratchEnvironment>();
+    QVERIFY(m_env->isValid());
+    m_env->makeDirectory(QStringLiteral("logs"));
+    QVERIFY(QDir::setCurrent(m_env->path(QStringLiteral("logs"))));
+    m_store = std::make_unique<LogStore>();
+}
+
+void TestRoutes::cleanup()
+{
+    m_store.reset();
+    m_env.reset();
+}
+
+void TestRoutes::loadRoutesFrom(const QByteArray& bytes)
+{
+    m_env->writeFile(QStringLiteral("logs/routes.dat"), bytes);
+    m_store->loadRoutes();
+}
+
+void TestRoutes::tableKeepsOneRoutePerNumberInOrder()
+{
+    RouteTable table;
+    QVERIFY(table.add(Route::fromRecord(routeRecord(QStringLiteral("Nine")), 9)));
+    QVERIFY(table.add(Route::fromRecord(routeRecord(QStringLiteral("Two")), 2)));
+    QVERIFY(!table.add(Route::fromRecord(routeRecord(QStringLiteral("Other two")), 2)));
+    QCOMPARE(table.size(), std::size_t(2));
+    QCOMPARE(table.findByNumber(2)->name, QStringLiteral("Two"));
+    QCOMPARE(numbers(table), (std::vector<quint16>{2, 9}));
+
+    QVERIFY(table.update(Route::fromRecord(routeRecord(QStringLiteral("Renamed")), 9)));
+    QCOMPARE(table.findByNumber(9)->name, QStringLiteral("Renamed"));
+    QVERIFY(!table.update(Route::fromRecord(routeRecord(QStringLiteral("Absent")), 5)));
+    QVERIFY(!table.findByNumber(5));
+
+    table.remove(2);
+    QVERIFY(!table.findByNumber(2));
+    QCOMPARE(table.size(), std::size_t(1));
+}
+
+void TestRoutes::tableFindsByNameInNumberOrder()
+{
+    RouteTable table;
+    table.add(Route::fromRecord(routeRecord(QStringLiteral("Same")), 40));
+    table.add(Route::fromRecord(routeRecord(QStringLiteral("Same")), 7));
+    table.add(Route::fromRecord(routeRecord(QStringLiteral("Else")), 1));
+    QCOMPARE(table.findByName(QStringLiteral("Same"))->number, quint16(7));
+    QVERIFY(!table.findByName(QStringLiteral("same")));
+    QVERIFY(!table.findByName(QStringLiteral("Sam")));
+}
+
+void TestRoutes::loadSkipsDeletedRoutes()
+{
+    QSignalSpy reloaded(m_store.get(), &LogStore::routesReloaded);
+    loadRoutesFrom(ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    QCOMPARE(reloaded.count(), 1);
+    QCOMPARE(numbers(m_store->routes()), (std::vector<quint16>{0, 1, 3, 4}));
+    const Route three = *m_store->findRouteByNumber(3);
+    QCOMPARE(three.name, QStringLiteral("Route 3"));
+    QCOMPARE(three.distance, 4.0f);
+    QCOMPARE(three.description, QStringLiteral("Loop 3"));
+    QCOMPARE(three.paceUnits, quint8(0));
+    QVERIFY(!m_store->findRouteByNumber(2));
+    QVERIFY(!m_store->findRouteByName(QStringLiteral("Route 2")));
+}
+
+void TestRoutes::loadCreatesAMissingRoutesFile()
+{
+    QVERIFY(!QFile::exists(routesPath()));
+    m_store->loadRoutes();
+    QVERIFY(QFile::exists(routesPath()));
+    QCOMPARE(QFileInfo(routesPath()).size(), 0);
+    QCOMPARE(m_store->routes().size(), std::size_t(0));
+}
+
+void TestRoutes::findByNameTrimsTheQuery_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("exact") << "Route 3" << 3;
+    QTest::newRow("blanks around") << "   Route 3   " << 3;
+    QTest::newRow("trailing tab") << "Route 4\t" << 4;
+    QTest::newRow("other case") << "route 3" << -1;
+    QTest::newRow("prefix") << "Route" << -1;
+    QTest::newRow("deleted route") << "Route 2" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestRoutes::findByNameTrimsTheQuery()
+{
+    QFETCH(QString, query);
+    QFETCH(int, number);
+    loadRoutesFrom(ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    const std::optional<Route> found = m_store->findRouteByName(query);
+    QCOMPARE(found ? int(found->number) : -1, number);
+}
+
+void TestRoutes::fillRouteListGivesNamesInNumberOrder()
+{
+    QByteArray bytes = encoded(routeRecord(QStringLiteral("Zed"))) + encoded(routeRecord(QStringLiteral("Alpha")))
+        + encoded(routeRecord(QStringLiteral("Mid")));
+    loadRoutesFrom(bytes);
+    QStringList names;
+    m_store->fillRouteList([&names](const QString& name) { names << name; });
+    QCOMPARE(names, (QStringList{"Zed", "Alpha", "Mid"}));
+}
+
+void TestRoutes::newRouteIsAppendedAndAnnounced()
+{
+    const QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    loadRoutesFrom(before);
+    StoreSignals log(*m_store);
+    QSignalSpy added(m_store.get(), &LogStore::routeAdded);
+
+    const RouteRecord record = routeRecord(QStringLiteral("River path"), 7.25f, 1);
+    const LogStore::RouteSave saved = m_store->saveRoute(record, std::nullopt);
+    QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
+    QCOMPARE(saved.route.number, quint16(5));
+    QCOMPARE(saved.route.name, QStringLiteral("River path"));
+    QCOMPARE(saved.route.distance, 7.25f);
+    QCOMPARE(saved.route.paceUnits, quint8(1));
+
+    QCOMPARE(routesBytes(), before + encoded(record));
+    QCOMPARE(m_store->findRouteByNumber(5), std::optional<Route>(saved.route));
+    QCOMPARE(log.take(), (QStringList{"routeAdded 5 River path", "routesBatchDone"}));
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.at(0).at(0).value<Route>(), saved.route);
+}
+
+void TestRoutes::duplicateNameIsRefusedAndNothingWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a live route's name") << "Route 1";
+    QTest::newRow("the last route's name") << "Route 4";
+}
+
+void TestRoutes::duplicateNameIsRefusedAndNothingWritten()
+{
+    QFETCH(QString, name);
+    const QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    loadRoutesFrom(before);
+    StoreSignals log(*m_store);
+
+    const LogStore::RouteSave saved = m_store->saveRoute(routeRecord(name, 99.0f), std::nullopt);
+    QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::NameTaken);
+    QCOMPARE(routesBytes(), before);
+    QCOMPARE(m_store->routes().size(), std::size_t(4));
+    QVERIFY(log.take().isEmpty());
+}
+
+void TestRoutes::nameOfADeletedRouteIsFree()
+{
+    loadRoutesFrom(ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    const LogStore::RouteSave saved = m_store->saveRoute(routeRecord(QStringLiteral("Route 2")), std::nullopt);
+    QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
+    QCOMPARE(saved.route.number, quint16(5));
+}
+
+void TestRoutes::editUnderItsOwnNameRewritesInPlace()
+{
+    const QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    loadRoutesFrom(before);
+    StoreSignals log(*m_store);
+    QSignalSpy changed(m_store.get(), &LogStore::routeChanged);
+
+    const RouteRecord record = routeRecord(QStringLiteral("Route 3"), 12.5f, 2);
+    const LogStore::RouteSave saved = m_store->saveRoute(record, quint16(3));
+    QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
+    QCOMPARE(saved.route.number, quint16(3));
+    QCOMPARE(saved.route.distance, 12.5f);
+
+    QByteArray expected = before;
+    expected.replace(3 * kSize, kSize, encoded(record));
+    QCOMPARE(routesBytes(), expected);
+    QCOMPARE(m_store->findRouteByNumber(3)->distance, 12.5f);
+    QCOMPARE(m_store->routes().size(), std::size_t(4));
+    QCOMPARE(log.take(), QStringList{"routeChanged 3 Route 3"});
+    QCOMPARE(changed.at(0).at(0).value<Route>(), saved.route);
+}
+
+void TestRoutes::editToAnotherRoutesNameIsRefused()
+{
+    const QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    loadRoutesFrom(before);
+    StoreSignals log(*m_store);
+
+    const LogStore::RouteSave saved = m_store->saveRoute(routeRecord(QStringLiteral("Route 1")), quint16(3));
+    QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::NameTaken);
+    QCOMPARE(routesBytes(), before);
+    QCOMPARE(m_store->findRouteByNumber(3)->name, QStringLiteral("Route 3"));
+    QVERIFY(log.take().isEmpty());
+}
+
+void TestRoutes::editToANameDifferingInCaseIsSaved()
+{
+    loadRoutesFrom(ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    const LogStore::RouteSave saved = m_store->saveRoute(routeRecord(QStringLiteral("ROUTE 1")), quint16(3));
+    QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
+    QCOMPARE(RouteRecord::decode(routesBytes().constData() + 3 * kSize).nameText(), QStringLiteral("ROUTE 1"));
+    QCOMPARE(m_store->findRouteByName(QStringLiteral("ROUTE 1"))->number, quint16(3));
+    QCOMPARE(m_store->findRouteByName(QStringLiteral("Route 1"))->number, quint16(1));
+}
+
+void TestRoutes::editOfARemovedRouteWritesNothing()
+{
+    QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    loadRoutesFrom(before);
+    // The routes window deleted route 3 while its dialog stayed open.
+    {
+        RoutesFile file(routesPath());
+        file.markDeleted(3);
+    }
+    m_store->removeRoute(3);
+    before = routesBytes();
+    StoreSignals log(*m_store);
+
+    const LogStore::RouteSave saved = m_store->saveRoute(routeRecord(QStringLiteral("Route 3"), 1.0f), quint16(3));
+    QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::RouteGone);
+    QCOMPARE(routesBytes(), before);
+    QVERIFY(!m_store->findRouteByNumber(3));
+    QVERIFY(log.take().isEmpty());
+}
+
+void TestRoutes::routeNumbersEndAt65535_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("65,535 records: the last number is still free") << 65535 << true;
+    QTest::newRow("65,536 records: no number left") << 65536 << false;
+}
+
+void TestRoutes::routeNumbersEndAt65535()
+{
+    QFETCH(int, records);
+    QFETCH(bool, fits);
+
+    loadRoutesFrom(numberedRoutes(records));
+    QCOMPARE(m_store->routes().size(), std::size_t(records));
+    StoreSignals log(*m_store);
+    const QByteArray before = routesBytes();
+
+    if (fits) {
+        const LogStore::RouteSave saved = m_store->saveRoute(routeRecord(QStringLiteral("Last")), std::nullopt);
+        QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
+        QCOMPARE(saved.route.number, quint16(65535));
+        QCOMPARE(m_store->findRouteByNumber(0)->name, QStringLiteral("R0"));
+        QCOMPARE(QFileInfo(routesPath()).size(), qint64(65536) * kSize);
+        return;
+    }
+    QString text;
+    try {
+        m_store->saveRoute(routeRecord(QStringLiteral("One too many")), std::nullopt);
+    } catch (const CError& error) {
+        text = error.text();
+    }
+    QVERIFY2(text.contains(routesPath()), qPrintable(text));
+    QVERIFY(routesBytes() == before);
+    QCOMPARE(m_store->findRouteByNumber(0)->name, QStringLiteral("R0"));
+    QCOMPARE(m_store->routes().size(), std::size_t(65536));
+    QVERIFY(log.take().isEmpty());
+}
+
+void TestRoutes::removeRouteLeavesTheFile()
+{
+    const QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    loadRoutesFrom(before);
+    m_store->removeRoute(1);
+    QVERIFY(!m_store->findRouteByNumber(1));
+    QCOMPARE(numbers(m_store->routes()), (std::vector<quint16>{0, 3, 4}));
+    QCOMPARE(routesBytes(), before);
+}
+
+void TestRoutes::sendAllRoutesAnnouncesEveryRouteThenTheBatch()
+{
+    loadRoutesFrom(ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    StoreSignals log(*m_store);
+    m_store->sendAllRoutes();
+    QCOMPARE(log.take(), (QStringList{"routeAdded 0 Route 0", "routeAdded 1 Route 1", "routeAdded 3 Route 3",
+                                      "routeAdded 4 Route 4", "routesBatchDone"}));
+}
+
+QTEST_GUILESS_MAIN(TestRoutes)
+#include "tst_routes.moc"
