@@ -5,12 +5,12 @@
 #include "performances/performancesmodel.h"
 
 #include <algorithm>
+#include <iterator>
 
 PerformancesFeed::PerformancesFeed(LogStore& store, const DateKey& key, PerformancesModel& model, QObject* parent)
     : QObject(parent), m_store(store), m_key(key), m_model(model)
 {
     m_mergeTimer.setSingleShot(true);
-    m_mergeTimer.setInterval(0);
     connect(&m_mergeTimer, &QTimer::timeout, this, &PerformancesFeed::mergeSome);
 
     connect(&m_store, &LogStore::performanceAdded, this, &PerformancesFeed::showRecord);
@@ -29,6 +29,7 @@ void PerformancesFeed::start()
     connect(m_loader.get(), &PerformancesLoader::failed, this, &PerformancesFeed::loadFailed, Qt::QueuedConnection);
     connect(m_loader.get(), &PerformancesLoader::finished, this, &PerformancesFeed::finishLoad, Qt::QueuedConnection);
     m_loading = true;
+    m_endAnnounced = false;
     m_loader->start();
 }
 
@@ -42,47 +43,85 @@ void PerformancesFeed::takeBatch(const PerformancesLoader::BatchPtr& batch)
 {
     for (const Route& route : batch->routes)
         m_model.noteRoute(route);
-    for (const PerformanceRow& row : batch->rows) {
-        if (!m_superseded.count(row.index))
-            m_pending.push_back(row);
+    PerformancesLoader::BatchPtr kept = batch;
+    if (!m_superseded.empty()) {
+        auto filtered = std::make_shared<PerformancesLoader::Batch>();
+        std::copy_if(batch->rows.begin(), batch->rows.end(), std::back_inserter(filtered->rows),
+                     [this](const PerformanceRow& row) { return !m_superseded.count(row.index); });
+        kept = std::move(filtered);
+    }
+    if (!kept->rows.empty()) {
+        m_pendingRows += kept->rows.size();
+        m_pending.push_back(std::move(kept));
     }
     m_receivedEnd = std::max(m_receivedEnd, batch->scannedEnd);
     m_superseded.erase(m_superseded.begin(), m_superseded.lower_bound(m_receivedEnd));
     emit progressChanged(batch->percent);
     // Batches that queued up meanwhile are taken first, then merged together.
-    if (!m_pending.empty() && !m_mergeTimer.isActive())
-        m_mergeTimer.start();
+    if (m_pendingRows > 0 && !m_mergeTimer.isActive())
+        m_mergeTimer.start(0);
+}
+
+std::vector<PerformanceRow> PerformancesFeed::takePending(std::size_t most)
+{
+    std::vector<PerformanceRow> rows;
+    rows.reserve(std::min(most, m_pendingRows));
+    while (rows.size() < most && !m_pending.empty()) {
+        const std::vector<PerformanceRow>& front = m_pending.front()->rows;
+        const std::size_t n = std::min(most - rows.size(), front.size() - m_pendingOffset);
+        const auto first = front.begin() + static_cast<std::ptrdiff_t>(m_pendingOffset);
+        rows.insert(rows.end(), first, first + static_cast<std::ptrdiff_t>(n));
+        m_pendingOffset += n;
+        if (m_pendingOffset == front.size()) {
+            m_pending.pop_front();
+            m_pendingOffset = 0;
+        }
+    }
+    m_pendingRows -= rows.size();
+    return rows;
 }
 
 void PerformancesFeed::mergeSome()
 {
-    if (m_pending.size() <= kMaxRowsPerMerge) {
-        mergeAll();
-        return;
-    }
-    const auto split = m_pending.begin() + static_cast<std::ptrdiff_t>(kMaxRowsPerMerge);
-    std::vector<PerformanceRow> now(m_pending.begin(), split);
-    m_pending.erase(m_pending.begin(), split);
-    m_model.addRows(std::move(now));
-    m_mergeTimer.start();
+    m_model.addRows(takePending(kMaxRowsPerMerge));
+    if (m_pendingRows > 0)
+        m_mergeTimer.start(kPauseBetweenMergesMs);
+    else
+        announceEndWhenMerged();
 }
 
 void PerformancesFeed::mergeAll()
 {
     m_mergeTimer.stop();
-    if (m_pending.empty())
+    if (m_pendingRows == 0)
         return;
-    std::vector<PerformanceRow> rows;
-    rows.swap(m_pending);
-    m_model.addRows(std::move(rows));
+    m_model.addRows(takePending(m_pendingRows));
+    announceEndWhenMerged();
 }
 
 void PerformancesFeed::finishLoad(bool stopped)
 {
-    mergeAll();
     m_loading = false;
     m_superseded.clear();
-    emit loadFinished(stopped);
+    if (stopped) {
+        // The window is closing: what still waits would only be merged to be thrown away.
+        m_pending.clear();
+        m_pendingOffset = 0;
+        m_pendingRows = 0;
+        m_mergeTimer.stop();
+        m_endAnnounced = true;
+        emit loadFinished(true);
+        return;
+    }
+    announceEndWhenMerged();
+}
+
+void PerformancesFeed::announceEndWhenMerged()
+{
+    if (m_loading || m_endAnnounced || m_pendingRows > 0)
+        return;
+    m_endAnnounced = true;
+    emit loadFinished(false);
 }
 
 void PerformancesFeed::supersede(std::uint32_t index)

@@ -20,7 +20,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 
@@ -87,7 +87,7 @@ PerformancesFrame::PerformancesFrame(LogStore& store, WindowOpener& opener, cons
     WindowPlacement::restore(this, QLatin1String(kPlacementKey));
 
     m_feed = new PerformancesFeed(m_store, m_key, *m_model, this);
-    connect(m_feed, &PerformancesFeed::progressChanged, m_progress, &QProgressBar::setValue);
+    connect(m_feed, &PerformancesFeed::progressChanged, this, &PerformancesFrame::showProgress);
     connect(m_feed, &PerformancesFeed::loadFinished, this, &PerformancesFrame::fillEnded);
     connect(m_feed, &PerformancesFeed::routeMissing, this, &PerformancesFrame::reportMissingRoute);
     connect(m_feed, &PerformancesFeed::loadFailed, this, &PerformancesFrame::reportFailure);
@@ -101,17 +101,23 @@ PerformancesFrame::~PerformancesFrame() = default;
 void PerformancesFrame::buildView()
 {
     m_model = new PerformancesModel(this);
-    m_view = new QTreeView(this);
+    // A table rather than a tree: a tree view lays every row out again on each change, which
+    // at a million rows keeps the window from answering for tens of milliseconds per batch.
+    m_view = new QTableView(this);
     m_view->setModel(m_model);
-    m_view->setRootIsDecorated(false);
-    m_view->setItemsExpandable(false);
-    m_view->setUniformRowHeights(true);
-    m_view->setAllColumnsShowFocus(true);
+    m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
+    m_view->setCornerButtonEnabled(false);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setSectionsMovable(false);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->header()->setSectionsMovable(false);
-    m_view->header()->setStretchLastSection(true);
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_view->setColumnWidth(PerformancesModel::DateColumn, digit * 12);
     m_view->setColumnWidth(PerformancesModel::TimeColumn, digit * 10);
@@ -151,6 +157,16 @@ void PerformancesFrame::buildStatusLine()
     m_progress->setFormat(Strings::text(Strings::LoadingPerformances) + QStringLiteral(" %p%"));
     m_progress->setMaximumWidth(260);
     statusBar()->addPermanentWidget(m_progress);
+    m_progressTimer.setSingleShot(true);
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] { m_progress->setValue(m_percent); });
+}
+
+void PerformancesFrame::showProgress(int percent)
+{
+    m_percent = percent;
+    if (!m_progressTimer.isActive())
+        m_progressTimer.start();
 }
 
 bool PerformancesFrame::isLoading() const
@@ -302,6 +318,7 @@ void PerformancesFrame::deleteRow(int row)
 
 void PerformancesFrame::fillEnded(bool)
 {
+    m_progressTimer.stop();
     m_progress->hide();
     emit loadFinished();
     if (m_closing)

@@ -4,6 +4,7 @@
 #include "data/datekey.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <optional>
 
@@ -13,7 +14,7 @@ class PerformancesModel;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QTreeView;
+class QTableView;
 class WindowOpener;
 
 /**
@@ -32,7 +33,7 @@ public:
 
     DateKey dateKey() const { return m_key; }
     bool isLoading() const;
-    QTreeView* view() const { return m_view; }
+    QTableView* view() const { return m_view; }
     PerformancesModel* model() const { return m_model; }
 
 signals:
@@ -60,6 +61,7 @@ private:
     void deleteRow(int row);
     void request(WindowRequest::Kind kind, std::optional<quint16> route = std::nullopt, qint64 performanceIndex = -1);
 
+    void showProgress(int percent);
     void fillEnded(bool stopped);
     void reportMissingRoute();
     void reportFailure(const QString& text);
@@ -69,7 +71,7 @@ private:
     const DateKey m_key;
 
     PerformancesModel* m_model = nullptr;
-    QTreeView* m_view = nullptr;
+    QTableView* m_view = nullptr;
     PerformancesFeed* m_feed = nullptr;
     QMenu* m_rowMenu = nullptr;
     QMenu* m_backgroundMenu = nullptr;
@@ -77,6 +79,9 @@ private:
     std::optional<std::uint32_t> m_menuRecord;
     QLabel* m_defaultText = nullptr;
     QProgressBar* m_progress = nullptr;
+    /** A progress bar repaints at once on every change; it is brought up to date a few times a second. */
+    QTimer m_progressTimer;
+    int m_percent = 0;
 
     bool m_closing = false;
     bool m_reporting = false;
