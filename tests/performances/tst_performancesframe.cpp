@@ -18,7 +18,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QTreeView>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -239,7 +239,7 @@ void TestPerformancesFrame::eachNodeListsItsPerformancesNewestFirst()
 void TestPerformancesFrame::rowsShowTheirTexts()
 {
     PerformancesFrame* frame = open(kAllYears);
-    QHeaderView* header = frame->view()->header();
+    QHeaderView* header = frame->view()->horizontalHeader();
     QCOMPARE(header->count(), 5);
     const QStringList headings{QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Distance"), QStringLiteral("Pace"),
                                QStringLiteral("Route Description")};
@@ -273,7 +273,7 @@ void TestPerformancesFrame::emptyNodeShowsHeadingsAndTheProgressGoes()
     QVERIFY(filled.wait());
     QVERIFY(!progress->isVisible());
     QCOMPARE(frame->model()->rowCount(), 0);
-    QCOMPARE(frame->view()->header()->count(), 5);
+    QCOMPARE(frame->view()->horizontalHeader()->count(), 5);
     QCOMPARE(frame->windowTitle(), QStringLiteral("Performances for May 1998"));
 }
 
@@ -393,7 +393,7 @@ void TestPerformancesFrame::menuDeleteTargetsTheRowOfTheMenu()
 void TestPerformancesFrame::enterAndDoubleClickOpenThePerformanceAndMarkTheRow()
 {
     PerformancesFrame* frame = open(kAllYears);
-    QTreeView* view = frame->view();
+    QTableView* view = frame->view();
     const auto fontOf = [frame](std::uint32_t record) {
         return frame->model()->data(frame->model()->index(*frame->model()->findRecord(record), 0), Qt::FontRole).value<QFont>();
     };
@@ -585,7 +585,7 @@ void TestPerformancesFrame::recordIndexesPast65535()
     PerformancesFrame* frame = open(DateKeys::monthKey(last.date.year, last.date.month));
     QVERIFY(frame->model()->findRecord(69999));
 
-    QTreeView* view = frame->view();
+    QTableView* view = frame->view();
     view->setFocus();
     view->setCurrentIndex(frame->model()->index(*frame->model()->findRecord(69999), 0));
     QTest::keyClick(view, Qt::Key_Return);
