@@ -90,8 +90,9 @@ void LogStore::carryRoutesTo(const QString& targetDirectory)
         return; // the target directory's own routes stay in use, even when they differ
     } catch (const CError&) {
     }
-    if (!QFile::copy(RoutesFile::currentPath(), targetRoutes))
-        throw CError(QStringLiteral("Could not copy %1 to %2").arg(RoutesFile::currentPath(), targetRoutes));
+    QFile routes(RoutesFile::currentPath());
+    if (!routes.copy(targetRoutes))
+        throw CError(QStringLiteral("Could not copy %1 to %2: %3").arg(routes.fileName(), targetRoutes, routes.errorString()));
 }
 
 PerformancesFile& LogStore::writableFile()

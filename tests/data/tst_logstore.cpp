@@ -77,6 +77,8 @@ private slots:
     void saveAsFromANamedLogKeepsTheOriginal();
     void saveAsOntoTheOpenLogFailsAndKeepsIt_data();
     void saveAsOntoTheOpenLogFailsAndKeepsIt();
+    void failedRoutesCopyNamesBothFiles_data();
+    void failedRoutesCopyNamesBothFiles();
     void readerOfAnOldLogGetsAnError();
     void closingDiscardsTheUntitledLog();
 
@@ -436,6 +438,39 @@ void TestLogStore::saveAsOntoTheOpenLogFailsAndKeepsIt()
     QCOMPARE(QDir::currentPath(), directory);
     QCOMPARE(m_store->performances()->count(), 4u);
     QCOMPARE(m_store->savePerformance(workout(4), -1), 4u);
+}
+
+void TestLogStore::failedRoutesCopyNamesBothFiles_data()
+{
+    QTest::addColumn<bool>("routesGone");
+    QTest::newRow("the current routes file was removed") << true;
+    QTest::newRow("the target's routes.dat is a directory") << false;
+}
+
+void TestLogStore::failedRoutesCopyNamesBothFiles()
+{
+    QFETCH(bool, routesGone);
+    m_store->loadUntitled();
+    m_store->savePerformance(workout(0), -1);
+    const QByteArray records = ScratchEnvironment::readFile(m_env->untitledPath());
+    if (routesGone)
+        QVERIFY(QFile::remove(path(QStringLiteral("start/routes.dat"))));
+    else
+        m_env->makeDirectory(QStringLiteral("bare/routes.dat"));
+    const QString target = path(QStringLiteral("bare/saved.log"));
+
+    QString text;
+    try {
+        m_store->saveAs(target);
+    } catch (const CError& error) {
+        text = error.text();
+    }
+    const QString routes = path(QStringLiteral("start/routes.dat"));
+    const QString targetRoutes = path(QStringLiteral("bare/routes.dat"));
+    QVERIFY2(text.contains(routes) && text.contains(targetRoutes) && text.section(targetRoutes, 1).size() > 2,
+             qPrintable(text));
+    // Nothing is lost: the records are in the copy.
+    QCOMPARE(ScratchEnvironment::readFile(target), records);
 }
 
 void TestLogStore::readerOfAnOldLogGetsAnError()
