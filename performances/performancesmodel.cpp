@@ -86,7 +86,13 @@ QString PerformancesModel::text(const PerformanceRow& row, int column) const
 
 QVariant PerformancesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole) {
+        const bool number = section == TimeColumn || section == DistanceColumn || section == PaceColumn;
+        return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    if (role != Qt::DisplayRole)
         return {};
     static const int headings[ColumnCount] = {Strings::DateHeading, Strings::TimeHeading, Strings::DistanceHeading,
                                               Strings::PaceHeading, Strings::RouteDescriptionHeading};

@@ -80,11 +80,16 @@ void EditDialog::reject()
 
 void EditDialog::closeEvent(QCloseEvent* event)
 {
-    if (!mayClose()) {
-        event->ignore();
+    if (mayClose()) {
+        QDialog::closeEvent(event);
         return;
     }
-    QDialog::closeEvent(event);
+    // The user's close button is refused. The program's own close is not: quitting closes every
+    // window first and gives up if one refuses.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void EditDialog::showHelp()

@@ -11,7 +11,8 @@ class QPushButton;
 /**
  * The modeless form in which one item is entered or edited. "~New" (the default button, so Enter
  * presses it) stores the form with save() and, when that succeeded, empties it with clear().
- * Escape and the close button end the dialog unless mayClose() refuses. "~Help" never takes the
+ * Escape and the close button end the dialog unless mayClose() refuses; a close by the program
+ * itself (its owner going, the program quitting) always ends it. "~Help" never takes the
  * focus and shows the dialog's help panel through the handler the main window sets.
  */
 class EditDialog : public QDialog {
@@ -36,7 +37,7 @@ protected:
     /** Stores the form; false when it was refused (the user has been told why). */
     virtual bool save() = 0;
     virtual void clear() = 0;
-    /** Whether Escape and the close button may end the dialog. */
+    /** Whether Escape and the user's close button may end the dialog. */
     virtual bool mayClose() const { return true; }
 
     /** Puts the subclass's controls above the row of buttons. */

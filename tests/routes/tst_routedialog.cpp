@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 
@@ -79,7 +80,7 @@ private slots:
     void ratingAndPaceUnitsAreStored();
     void standAloneHasNoSaveAndEnterPressesNew();
     void standAloneClosesOnEscape();
-    void embeddedRefusesEscapeAndCloseAndSaveKeepsTheForm();
+    void embeddedRefusesEscapeAndTheCloseButtonAndSaveKeepsTheForm();
     void newClearsTheFormAfterASave();
     void routeDeletedMeanwhileIsNotWrittenOver();
     void routesFileFailureIsShownAsItsText();
@@ -416,13 +417,17 @@ void TestRouteDialog::standAloneClosesOnEscape()
     QCOMPARE(routesBytes(m_logDirectory).size(), 4 * static_cast<int>(RouteLayout::kSize));
 }
 
-void TestRouteDialog::embeddedRefusesEscapeAndCloseAndSaveKeepsTheForm()
+void TestRouteDialog::embeddedRefusesEscapeAndTheCloseButtonAndSaveKeepsTheForm()
 {
     QPointer<RouteDialog> d = dialog(kLake, false);
     const auto lines = d->findChildren<QLineEdit*>();
     QTest::keyClick(lines[0], Qt::Key_Escape);
     QVERIFY(d->isVisible());
-    QVERIFY(!d->close());
+    // The close button of the title bar, as the window system sends it.
+    QCloseEvent closeButton;
+    QSpontaneKeyEvent::setSpontaneous(&closeButton);
+    QCoreApplication::instance()->notify(d, &closeButton);
+    QVERIFY(!closeButton.isAccepted());
     QCoreApplication::processEvents();
     QVERIFY(d && d->isVisible());
 
@@ -438,6 +443,10 @@ void TestRouteDialog::embeddedRefusesEscapeAndCloseAndSaveKeepsTheForm()
     QCOMPARE(lines[0]->text(), QStringLiteral("Lake"));
     QCOMPARE(lines[1]->text(), QStringLiteral("11"));
     QCOMPARE(d->editedRoute(), std::optional<quint16>(kLake));
+
+    // The program's own close ends it, so that quitting is never refused.
+    QVERIFY(d->close());
+    QTRY_VERIFY(d.isNull());
 }
 
 void TestRouteDialog::newClearsTheFormAfterASave()
