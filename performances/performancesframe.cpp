@@ -154,7 +154,7 @@ void PerformancesFrame::buildStatusLine()
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setFormat(Strings::text(Strings::LoadingPerformances) + QStringLiteral(" %p%"));
-    m_progress->setMaximumWidth(260);
+    m_progress->setMinimumWidth(m_progress->fontMetrics().horizontalAdvance(m_progress->format().replace(QStringLiteral("%p"), QStringLiteral("100"))) + 40);
     statusBar()->addPermanentWidget(m_progress);
     m_progressTimer.setSingleShot(true);
     m_progressTimer.setInterval(100);
