@@ -1,0 +1,224 @@
+// The performances window over large generated logs, offscreen: record indexes past 16 bits,
+// closing or loading another log while the fill runs, and notifications that arrive during it.
+
+#include "data/logstore.h"
+#include "data/performancesfile.h"
+#include "loggenerator.h"
+#include "performancestestkit.h"
+#include "windowtestkit.h"
+
+#include <QContextMenuEvent>
+#include <QPointer>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+#include <set>
+
+using namespace PerformancesTestKit;
+
+class TestPerformancesFill final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void recordIndexesPast65535();
+    void closeDuringAFillWaitsForTheLoader();
+    void loadingAnotherLogDuringAFillClosesTheWindow();
+    void notificationsDuringAFillListEveryRecordOnce();
+
+private:
+    PerformancesFrame* open(const DateKey& key, bool waitForFill = true);
+    void runFromRowMenu(PerformancesFrame* frame, std::uint32_t record, int command);
+    /** A generated log of `records` performances over ten routes, loaded instead of the fixture. */
+    void loadGeneratedLog(std::uint32_t records);
+
+    std::unique_ptr<TestDirectory> m_directory;
+    std::unique_ptr<LogStore> m_store;
+    RecordingOpener m_opener;
+};
+
+void TestPerformancesFill::init()
+{
+    m_directory = std::make_unique<TestDirectory>();
+    QVERIFY(m_directory->isValid());
+    QDir().mkpath(m_directory->path(QStringLiteral("logs")));
+    m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
+    const QString log = m_directory->copyFixture(QFINDTESTDATA("data/fixture.log"), QStringLiteral("logs/fixture.log"));
+    m_store = std::make_unique<LogStore>();
+    m_store->loadNamed(log);
+    m_opener.requests.clear();
+}
+
+void TestPerformancesFill::cleanup()
+{
+    QList<QPointer<PerformancesFrame>> frames;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* frame = qobject_cast<PerformancesFrame*>(widget))
+            frames.append(frame);
+    }
+    for (const auto& frame : frames)
+        frame->close();
+    for (const auto& frame : frames)
+        QTRY_VERIFY(frame.isNull());
+    m_store.reset();
+    m_directory.reset();
+}
+
+PerformancesFrame* TestPerformancesFill::open(const DateKey& key, bool waitForFill)
+{
+    auto* frame = new PerformancesFrame(*m_store, m_opener, key);
+    QSignalSpy filled(frame, &PerformancesFrame::loadFinished);
+    frame->show();
+    if (waitForFill && filled.isEmpty())
+        filled.wait(60000);
+    return frame;
+}
+
+void TestPerformancesFill::runFromRowMenu(PerformancesFrame* frame, std::uint32_t record, int command)
+{
+    QWidget* viewport = frame->view()->viewport();
+    const QPoint at = frame->view()->visualRect(frame->model()->index(*frame->model()->findRecord(record), 1)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* action = findAction(menu, command);
+    QVERIFY(action);
+    action->trigger();
+    menu->close();
+}
+
+void TestPerformancesFill::loadGeneratedLog(std::uint32_t records)
+{
+    const QString directory = m_directory->path(QStringLiteral("big"));
+    QDir().mkpath(directory);
+    LogGenerator generator;
+    generator.records = records;
+    generator.writeRoutes(directory);
+    generator.writePerformances(QDir(directory).filePath(QStringLiteral("big.log")));
+    m_store->loadNamed(QDir(directory).filePath(QStringLiteral("big.log")));
+}
+
+
+void TestPerformancesFill::recordIndexesPast65535()
+{
+    loadGeneratedLog(70000);
+    const Performance last = m_store->performances()->read(69999);
+    PerformancesFrame* frame = open(DateKeys::monthKey(last.date.year, last.date.month));
+    QVERIFY(frame->model()->findRecord(69999));
+
+    QTableView* view = frame->view();
+    view->setFocus();
+    view->setCurrentIndex(frame->model()->index(*frame->model()->findRecord(69999), 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(m_opener.requests.back().performanceIndex, qint64{69999});
+
+    runFromRowMenu(frame, 69999, 2311);
+    QVERIFY(m_store->performances()->read(69999).isDeleted());
+    QVERIFY(!m_store->performances()->read(69999 - 65536).isDeleted());
+    QVERIFY(!frame->model()->findRecord(69999));
+}
+
+
+void TestPerformancesFill::closeDuringAFillWaitsForTheLoader()
+{
+    constexpr std::uint32_t kRecords = 1'000'000;
+    loadGeneratedLog(kRecords);
+    QPointer<PerformancesFrame> frame = open(DateKeys::kAllYears, false);
+    QVERIFY(frame->isLoading());
+
+    QStringList events;
+    int rowsAtTheEnd = -1;
+    connect(frame.data(), &PerformancesFrame::loadFinished, this, [&] {
+        events << QStringLiteral("loader finished");
+        rowsAtTheEnd = frame->model()->rowCount();
+    });
+    connect(frame.data(), &QObject::destroyed, this, [&] { events << QStringLiteral("destroyed"); });
+
+    QVERIFY(!frame->close());
+    // The window is still there while its loader finishes its record, and usable.
+    QVERIFY(frame);
+    QVERIFY(frame->isVisible());
+    // A second close request while closing is ignored.
+    QVERIFY(!frame->close());
+    QTRY_VERIFY(frame.isNull());
+
+    QCOMPARE(events, QStringList({QStringLiteral("loader finished"), QStringLiteral("destroyed")}));
+    QVERIFY2(rowsAtTheEnd < static_cast<int>(kRecords), "the fill was stopped before the end");
+}
+
+
+void TestPerformancesFill::loadingAnotherLogDuringAFillClosesTheWindow()
+{
+    loadGeneratedLog(1'000'000);
+    const MessageBoxCloser boxes;
+    QPointer<PerformancesFrame> frame = open(DateKeys::kAllYears, false);
+    QVERIFY(frame->isLoading());
+    // The loader's file is closed under it; that must not be reported, the window just goes.
+    m_store->loadNamed(m_directory->path(QStringLiteral("logs/fixture.log")));
+    QTRY_VERIFY(frame.isNull());
+    QVERIFY(boxes.boxes().empty());
+}
+
+
+void TestPerformancesFill::notificationsDuringAFillListEveryRecordOnce()
+{
+    constexpr std::uint32_t kRecords = 600'000;
+    loadGeneratedLog(kRecords);
+    const auto file = m_store->performances();
+    const DateKey key = DateKeys::yearKey(file->read(kRecords - 1).date.year);
+    QPointer<PerformancesFrame> frame = open(key, false);
+    QVERIFY(frame->isLoading());
+    QSignalSpy filled(frame.data(), &PerformancesFrame::loadFinished);
+
+    // While the loader runs: change records it has not reached (and one it probably has), move
+    // one out of the year and one into it, delete one and add one.
+    Performance changed = file->read(kRecords - 1);
+    changed.time = {5, 4, 3};
+    m_store->savePerformance(changed, kRecords - 1);
+    Performance early = file->read(10);
+    early.date = {3, 3, key.year};
+    early.time = {6, 6, 6};
+    m_store->savePerformance(early, 10);
+    for (std::uint32_t i = kRecords - 2;; --i) {
+        Performance p = file->read(i);
+        if (p.date.year == key.year) {
+            p.date.year = static_cast<quint16>(key.year + 1);
+            m_store->savePerformance(p, i);
+            break;
+        }
+    }
+    m_store->savePerformance(performanceOn({3, 3, key.year == 2000 ? quint16{2001} : quint16{2000}}, 1, {0, 1, 0}), kRecords - 3);
+    Performance moved = file->read(kRecords - 4);
+    moved.date = {9, 9, key.year};
+    m_store->savePerformance(moved, kRecords - 4);
+    m_store->deletePerformance(kRecords - 5);
+    const std::uint32_t added = m_store->savePerformance(performanceOn({4, 4, key.year}, 3, {0, 44, 0}), -1);
+
+    if (filled.isEmpty())
+        QVERIFY(filled.wait(60000));
+
+    // The list is exactly the live records of the year as the file now holds them, each once.
+    std::set<std::uint32_t> expected;
+    file->forEachLive(0, file->count(), [&](std::uint32_t index, const Performance& p) {
+        if (DateKeys::matchesDateKey(key, p.date))
+            expected.insert(index);
+        return true;
+    });
+    const Records rows = listed(frame);
+    const std::set<std::uint32_t> shown(rows.begin(), rows.end());
+    QCOMPARE(static_cast<std::size_t>(rows.size()), shown.size());
+    QVERIFY(shown == expected);
+    QVERIFY(shown.count(added));
+    QVERIFY(shown.count(kRecords - 4));
+    QVERIFY(!shown.count(kRecords - 5));
+    QCOMPARE(cell(frame, kRecords - 1, PerformancesModel::TimeColumn), QStringLiteral("5:04:03"));
+    QCOMPARE(cell(frame, 10, PerformancesModel::TimeColumn), QStringLiteral("6:06:06"));
+}
+
+
+QTEST_MAIN(TestPerformancesFill)
+#include "tst_performancesfill.moc"
