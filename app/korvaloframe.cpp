@@ -8,17 +8,22 @@
 #include "app/productinformationdialog.h"
 #include "app/qtfilechooser.h"
 #include "data/yearmonthindex.h"
+#include "performances/performancesframe.h"
+#include "platform/editdialog.h"
 #include "platform/cerror.h"
 #include "platform/commandmenu.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
+#include "routes/routedialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 
 using namespace FrameMenus;
@@ -41,6 +46,10 @@ KorvaloFrame::KorvaloFrame(const std::optional<QString>& path, std::unique_ptr<F
     : QMainWindow(parent), m_chooser(chooser ? std::move(chooser) : std::make_unique<QtFileChooser>())
 {
     CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
+    EditDialog::setHelpHandler([](int panel) {
+        if (HelpViewer* help = HelpViewer::instance())
+            help->showPanel(panel);
+    });
     resize(420, 520);
     createTree();
     createMenus();
@@ -57,6 +66,21 @@ KorvaloFrame::~KorvaloFrame()
 {
     // The nodes close their windows while the log those windows show is still here.
     m_model->clear();
+    deleteLogWindows();
+}
+
+void KorvaloFrame::deleteLogWindows()
+{
+    // Every window that works on the log goes before the log does; a window still filling waits
+    // for its loader to finish the block it is reading. Deleting one window may delete others it
+    // owns, so all are held by guarded pointers first.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<PerformancesFrame*>(window) || qobject_cast<EditDialog*>(window))
+            windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
 }
 
 void KorvaloFrame::createTree()
@@ -178,8 +202,10 @@ void KorvaloFrame::openWindow(const WindowRequest& request)
     case WindowRequest::Kind::Performances:
         openPerformancesForKey(request.key);
         break;
-    case WindowRequest::Kind::PerformanceDialog:
     case WindowRequest::Kind::RouteDialog:
+        openRouteDialog(request.route, request.owner ? request.owner : this);
+        break;
+    case WindowRequest::Kind::PerformanceDialog:
     case WindowRequest::Kind::RoutesWindow:
     case WindowRequest::Kind::DateSummary:
     case WindowRequest::Kind::RouteSummary:
@@ -206,9 +232,19 @@ void KorvaloFrame::openPerformancesForKey(const DateKey& key)
         openNode(*node);
 }
 
-QWidget* KorvaloFrame::createPerformancesWindow(const DateKey&)
+QWidget* KorvaloFrame::createPerformancesWindow(const DateKey& key)
 {
-    return nullptr;
+    auto* window = new PerformancesFrame(m_log, *this, key);
+    window->show();
+    bringToFront(window);
+    return window;
+}
+
+void KorvaloFrame::openRouteDialog(std::optional<quint16> route, QWidget* owner)
+{
+    auto* dialog = new RouteDialog(m_log, route, true, owner);
+    dialog->move(150, 150);
+    dialog->show();
 }
 
 void KorvaloFrame::guarded(const std::function<void()>& action, const QString& failureText)
@@ -319,5 +355,8 @@ void KorvaloFrame::closeEvent(QCloseEvent* event)
     guarded([this] { m_log.closeDiscardingUntitled(); });
     WindowPlacement::save(this, kPlacementKey);
     event->accept();
+    // Quitting asks every window to close, and a performances window still filling would refuse
+    // until its loader has stopped: the log's windows go first.
+    deleteLogWindows();
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

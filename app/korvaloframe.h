@@ -76,6 +76,9 @@ private:
     void showProductInformation();
     void showHelp(int id);
     void requestForCurrentNode(WindowRequest::Kind kind);
+    /** A stand-alone route dialog at (150, 150): route `route`, or a new one with none. */
+    void openRouteDialog(std::optional<quint16> route, QWidget* owner);
+    void deleteLogWindows();
 
     void buildTree();
     void updateTitle();

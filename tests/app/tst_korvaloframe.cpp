@@ -5,6 +5,7 @@
 #include "app/datetreeview.h"
 #include "app/framemenus.h"
 #include "app/korvaloframe.h"
+#include "performances/performancesframe.h"
 #include "appenvironment.h"
 #include "fakefilechooser.h"
 #include "platform/cerror.h"
@@ -389,12 +390,16 @@ private slots:
         frame->openPerformancesForKey(Date{17, 3, 1997});
         QCOMPARE(march->performancesWindow(), window);
 
-        // A closed window is gone for the node even while it waits to be destroyed.
+        // A closed window is gone for the node even while it waits to be destroyed; opening the
+        // node again makes a new performances window for it.
         QPointer<QWidget> closing(window);
         window->close();
         QVERIFY(!march->hasOpenWindow());
         frame->openNode(*march);
-        QVERIFY(!march->hasOpenWindow());
+        QVERIFY(march->hasOpenWindow());
+        auto* reopened = qobject_cast<PerformancesFrame*>(march->performancesWindow());
+        QVERIFY(reopened);
+        QCOMPARE(reopened->windowTitle(), QStringLiteral("Performances for March 1997"));
         QTRY_VERIFY(!closing);
     }
 

@@ -1,0 +1,146 @@
+// The main window as the hub that opens the other windows: a node's performances window, the
+// stand-alone route dialog, and the windows that must go before the log they show.
+
+#include "app/datetreemodel.h"
+#include "app/datetreeview.h"
+#include "app/korvaloframe.h"
+#include "app/treeobject.h"
+#include "appenvironment.h"
+#include "fakefilechooser.h"
+#include "loggenerator.h"
+#include "performances/performancesframe.h"
+#include "performances/performancesmodel.h"
+#include "routes/routedialog.h"
+
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+
+template <typename Window>
+QList<Window*> openWindows()
+{
+    QList<Window*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+            found << window;
+    }
+    return found;
+}
+
+} // namespace
+
+class TestWindowWiring final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppEnvironment> m_env;
+
+    /** A named log of `records` performances over five routes, 2000 to 2002, with its routes. */
+    QString generatedLog(std::uint32_t records)
+    {
+        LogGenerator generator;
+        generator.records = records;
+        generator.routes = 5;
+        generator.firstYear = 2000;
+        generator.years = 3;
+        const QString path = m_env->path(QStringLiteral("log.dat"));
+        generator.writePerformances(path);
+        generator.writeRoutes(m_env->path(QString()));
+        return path;
+    }
+
+    std::unique_ptr<KorvaloFrame> frameOn(const QString& path)
+    {
+        return std::make_unique<KorvaloFrame>(path, std::make_unique<FakeFileChooser>());
+    }
+
+    static void pressEnterOn(KorvaloFrame& frame, const DateKey& key)
+    {
+        TreeObject* node = frame.treeModel()->findNode(key);
+        QVERIFY(node);
+        frame.tree()->setCurrentIndex(frame.treeModel()->indexOf(node));
+        QTest::keyClick(frame.tree(), Qt::Key_Return);
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<AppEnvironment>();
+        QVERIFY(m_env->isValid());
+    }
+
+    void cleanup() { m_env.reset(); }
+
+    void enterOnANodeOpensItsOneWindow()
+    {
+        auto frame = frameOn(generatedLog(300));
+        pressEnterOn(*frame, DateKeys::yearKey(2001));
+        QCOMPARE(openWindows<PerformancesFrame>().size(), 1);
+        PerformancesFrame* window = openWindows<PerformancesFrame>().first();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Performances for 2001"));
+        QTRY_VERIFY(!window->isLoading());
+
+        int inYear = 0;
+        frame->log().performances()->forEachLive(0, 300, [&inYear](std::uint32_t, const Performance& p) {
+            inYear += p.date.year == 2001;
+            return true;
+        });
+        QVERIFY(inYear > 0);
+        QCOMPARE(window->model()->rowCount(), inYear);
+
+        // Opening the node again brings back the same window instead of a second one.
+        pressEnterOn(*frame, DateKeys::yearKey(2001));
+        QCOMPARE(openWindows<PerformancesFrame>(), QList<PerformancesFrame*>{window});
+
+        // Another node has a window of its own.
+        pressEnterOn(*frame, DateKeys::kAllYears);
+        QCOMPARE(openWindows<PerformancesFrame>().size(), 2);
+    }
+
+    void altROpensAStandAloneRouteDialog()
+    {
+        auto frame = frameOn(generatedLog(10));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QTest::keyClick(frame.get(), Qt::Key_R, Qt::AltModifier);
+        const QList<RouteDialog*> dialogs = openWindows<RouteDialog>();
+        QCOMPARE(dialogs.size(), 1);
+        QVERIFY(dialogs.first()->isStandAlone());
+        QVERIFY(!dialogs.first()->editedRoute());
+        QCOMPARE(dialogs.first()->pos(), QPoint(150, 150));
+    }
+
+    void routeRequestOpensTheRouteOfItsOwner()
+    {
+        auto frame = frameOn(generatedLog(10));
+        QWidget owner;
+        frame->openWindow({WindowRequest::Kind::RouteDialog, DateKeys::kAllYears, quint16{3}, -1, &owner});
+        const QList<RouteDialog*> dialogs = openWindows<RouteDialog>();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first()->editedRoute(), std::optional<quint16>(3));
+        QCOMPARE(dialogs.first()->parentWidget(), &owner);
+    }
+
+    void closingTheMainWindowTakesItsWindowsAlong()
+    {
+        // A log large enough that its window is still filling when the main window closes.
+        auto frame = frameOn(generatedLog(400'000));
+        pressEnterOn(*frame, DateKeys::kAllYears);
+        QPointer<PerformancesFrame> window = openWindows<PerformancesFrame>().value(0);
+        QVERIFY(window);
+        frame->command(2021);
+        QPointer<RouteDialog> dialog = openWindows<RouteDialog>().value(0);
+        QVERIFY(dialog);
+        QVERIFY(window->isLoading());
+
+        QVERIFY(frame->close());
+        // Gone before the log they work on is released, however far the fill had come.
+        QVERIFY(!window);
+        QVERIFY(!dialog);
+        frame.reset();
+    }
+};
+
+QTEST_MAIN(TestWindowWiring)
+#include "tst_windowwiring.moc"
