@@ -1,6 +1,10 @@
 #include "app/framemenus.h"
 
+#include "resources/commands.h"
+
 namespace FrameMenus {
+
+using namespace Commands;
 
 std::vector<CommandMenuItem> itemMenu()
 {

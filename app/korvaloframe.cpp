@@ -14,6 +14,7 @@
 #include "platform/commandmenu.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
+#include "resources/commands.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
 #include "routes/routedialog.h"
@@ -26,7 +27,7 @@
 #include <QPointer>
 #include <QStatusBar>
 
-using namespace FrameMenus;
+using namespace Commands;
 
 const QString KorvaloFrame::kPlacementKey = QStringLiteral("KorvaloFrame");
 

@@ -39,7 +39,7 @@ public:
     LogStore& log() { return m_log; }
     const LogStore& log() const { return m_log; }
 
-    /** Runs a command of the context menus or the accelerators. */
+    /** Runs a command of the context menus or the accelerators, one of Commands::Command. */
     void command(int id);
     void openWindow(const WindowRequest& request) override;
     /** Brings the node's performances window to the front, or opens one for it. */

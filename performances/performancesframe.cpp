@@ -8,6 +8,7 @@
 #include "platform/commandmenu.h"
 #include "platform/messages.h"
 #include "platform/windowplacement.h"
+#include "resources/commands.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
 
@@ -22,29 +23,9 @@
 #include <QStatusTipEvent>
 #include <QTableView>
 
-namespace {
+using namespace Commands;
 
-enum Command {
-    RouteMenu = 2300,
-    OpenRoute = 2301,
-    GraphRouteTimes = 2302,
-    CreateAnother = 2310,
-    DeletePerformance = 2311,
-    CreateMenu = 2020,
-    CreateRoute = 2021,
-    CreatePerformance = 2022,
-    SortMenu = 2200,
-    SortByDate = 2201,
-    SortByTime = 2202,
-    SortByRoute = 2203,
-    SortByDateDescending = 2204,
-    SummaryMenu = 2110,
-    RouteSummary = 2111,
-    DateSummary = 2112,
-    GraphMenu = 2120,
-    WeightGraph = 2121,
-    HeartRateGraph = 2122,
-};
+namespace {
 
 std::vector<CommandMenuItem> rowMenuItems()
 {

@@ -1,5 +1,6 @@
 #include "platform/commandmenu.h"
 
+#include "resources/commands.h"
 #include "resources/strings.h"
 
 #include <QAction>
@@ -74,10 +75,10 @@ void addFrameAccelerators(QWidget* window, const Handler& handler)
         QKeySequence key;
         int command;
     } accelerators[] = {
-        {QKeySequence(Qt::ALT | Qt::Key_P), 2022},
-        {QKeySequence(Qt::ALT | Qt::Key_R), 2021},
-        {QKeySequence(Qt::Key_Delete), 2311},
-        {QKeySequence(Qt::Key_F3), 2600},
+        {QKeySequence(Qt::ALT | Qt::Key_P), Commands::CreatePerformance},
+        {QKeySequence(Qt::ALT | Qt::Key_R), Commands::CreateRoute},
+        {QKeySequence(Qt::Key_Delete), Commands::DeletePerformance},
+        {QKeySequence(Qt::Key_F3), Commands::Exit},
     };
     for (const auto& accelerator : accelerators) {
         auto* action = new QAction(window);

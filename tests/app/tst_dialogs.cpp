@@ -1,7 +1,6 @@
 // The main window's dialogs: preferences, product information and the file dialogs behind the
 // file commands.
 
-#include "app/framemenus.h"
 #include "app/korvaloframe.h"
 #include "app/preferencesdialog.h"
 #include "app/productinformationdialog.h"
@@ -10,6 +9,7 @@
 #include "appenvironment.h"
 #include "data/units.h"
 #include "platform/profile.h"
+#include "resources/commands.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -136,7 +136,7 @@ private slots:
             dialog->unitSpin()->setValue(1);
             dialog->okButton()->click();
         });
-        frame.command(FrameMenus::Settings);
+        frame.command(Commands::Settings);
         QVERIFY(answer.seen());
         QCOMPARE(title, QStringLiteral("Preferences"));
         QCOMPARE(readDistanceUnit(), 1);
@@ -158,7 +158,7 @@ private slots:
             QCOMPARE(dialog->okButton()->text(), QStringLiteral("&OK"));
             QTest::keyClick(dialog, Qt::Key_Return);
         });
-        frame.command(FrameMenus::ProductInformation);
+        frame.command(Commands::ProductInformation);
         QVERIFY(answer.seen());
         QCOMPARE(name, QStringLiteral("Korvalo"));
         QCOMPARE(version, QStringLiteral("Version: 1.1"));

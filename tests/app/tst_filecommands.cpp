@@ -3,13 +3,13 @@
 
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
-#include "app/framemenus.h"
 #include "app/korvaloframe.h"
 #include "appenvironment.h"
 #include "data/routesfile.h"
 #include "fakefilechooser.h"
 #include "loggenerator.h"
 #include "platform/filetype.h"
+#include "resources/commands.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -127,7 +127,7 @@ private slots:
         const std::size_t routes = frame->log().routes().all().size();
         QVERIFY(routes > 0);
 
-        frame->command(FrameMenus::New);
+        frame->command(Commands::New);
 
         QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - Untitled"));
         QVERIFY(frame->log().isUntitled());
@@ -146,7 +146,7 @@ private slots:
         frame->log().savePerformance(performanceOn(2002, 2), -1);
         QCOMPARE(nodeCount(*frame->treeModel()), 3);
 
-        frame->command(FrameMenus::New);
+        frame->command(Commands::New);
 
         QCOMPARE(frame->log().performances()->count(), 0u);
         QCOMPARE(QFileInfo(m_env->untitledPath()).size(), qint64(0));
@@ -159,7 +159,7 @@ private slots:
         frame->log().savePerformance(performanceOn(2002, 2), -1);
         const QString title = frame->windowTitle();
 
-        frame->command(FrameMenus::Open);
+        frame->command(Commands::Open);
 
         QCOMPARE(m_chooser->openAsked, 1);
         QCOMPARE(frame->windowTitle(), title);
@@ -174,7 +174,7 @@ private slots:
         auto frame = frameOn(std::nullopt);
         m_chooser->openPath = chosen;
 
-        frame->command(FrameMenus::Open);
+        frame->command(Commands::Open);
 
         QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - ") + chosen);
         QVERIFY(!frame->log().isUntitled());
@@ -199,7 +199,7 @@ private slots:
         m_chooser->openPath = chooseTheOpenLog ? open : m_env->path(QStringLiteral("missing.log"));
 
         ModalAnswer box = ModalAnswer::pressing(QMessageBox::Ok);
-        frame->command(FrameMenus::Open);
+        frame->command(Commands::Open);
 
         QVERIFY(box.seen());
         QCOMPARE(box.title(), QStringLiteral("Whoa!"));
@@ -223,7 +223,7 @@ private slots:
         const QString target = m_env->path(QStringLiteral("saved/copy.log"));
         m_chooser->saveAsPath = target;
 
-        frame->command(FrameMenus::SaveAs);
+        frame->command(Commands::SaveAs);
 
         QCOMPARE(m_chooser->saveAsAsked, 1);
         QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - ") + target);
@@ -239,7 +239,7 @@ private slots:
     void saveAsCancelledChangesNothing()
     {
         auto frame = frameOn(std::nullopt);
-        frame->command(FrameMenus::SaveAs);
+        frame->command(Commands::SaveAs);
         QCOMPARE(m_chooser->saveAsAsked, 1);
         QVERIFY(frame->log().isUntitled());
         QVERIFY(QFile::exists(m_env->untitledPath()));
@@ -252,7 +252,7 @@ private slots:
         m_chooser->saveAsPath = open;
 
         ModalAnswer box = ModalAnswer::pressing(QMessageBox::Ok);
-        frame->command(FrameMenus::SaveAs);
+        frame->command(Commands::SaveAs);
 
         QVERIFY(box.seen());
         QCOMPARE(box.title(), QStringLiteral("Whoa!"));

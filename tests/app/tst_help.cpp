@@ -1,7 +1,6 @@
 // The help viewer and F1: the help commands of the main window, the panel of the focused
 // control or of the highlighted menu item, and a help file that is missing.
 
-#include "app/framemenus.h"
 #include "app/helpkeyfilter.h"
 #include "app/helpviewer.h"
 #include "app/korvaloframe.h"
@@ -9,6 +8,7 @@
 #include "app/textspinbox.h"
 #include "app/datetreeview.h"
 #include "appenvironment.h"
+#include "resources/commands.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -99,10 +99,10 @@ private slots:
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("anchor");
-        QTest::newRow("Help index") << int(FrameMenus::HelpIndex) << "index";
-        QTest::newRow("General help") << int(FrameMenus::GeneralHelp) << "general";
-        QTest::newRow("Using help") << int(FrameMenus::UsingHelp) << "using";
-        QTest::newRow("Keys") << int(FrameMenus::KeysHelp) << "2601";
+        QTest::newRow("Help index") << int(Commands::HelpIndex) << "index";
+        QTest::newRow("General help") << int(Commands::GeneralHelp) << "general";
+        QTest::newRow("Using help") << int(Commands::UsingHelp) << "using";
+        QTest::newRow("Keys") << int(Commands::KeysHelp) << "2601";
     }
 
     void helpCommands()
@@ -162,11 +162,11 @@ private slots:
         QMenu* background = m_frame->backgroundMenu();
         background->popup(m_frame->mapToGlobal(QPoint(20, 20)));
         QVERIFY(background->isVisible());
-        QMenu* file = findAction(*background, FrameMenus::FileMenu)->menu();
+        QMenu* file = findAction(*background, Commands::FileMenu)->menu();
         background->setActiveAction(file->menuAction());
         file->popup(background->mapToGlobal(QPoint(background->width(), 0)));
         QVERIFY(file->isVisible());
-        file->setActiveAction(findAction(*file, FrameMenus::New));
+        file->setActiveAction(findAction(*file, Commands::New));
 
         QTest::keyClick(file, Qt::Key_F1);
 
@@ -199,7 +199,7 @@ private slots:
             shownByClick = m_help->currentAnchor();
             dialog->reject();
         });
-        m_frame->command(FrameMenus::Settings);
+        m_frame->command(Commands::Settings);
         QVERIFY(answer.seen());
         QCOMPARE(shownByF1, QStringLiteral("3200"));
         QCOMPARE(shownByClick, QStringLiteral("index"));

@@ -3,13 +3,13 @@
 
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
-#include "app/framemenus.h"
 #include "app/korvaloframe.h"
 #include "performances/performancesframe.h"
 #include "appenvironment.h"
 #include "fakefilechooser.h"
 #include "platform/cerror.h"
 #include "platform/profile.h"
+#include "resources/commands.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -261,15 +261,15 @@ private slots:
         QTest::addColumn<bool>("inItemMenu");
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("Open Performances") << true << 2100 << "Open performances for selected year or month";
-        QTest::newRow("Summary submenu") << true << 2110 << "Show Summary menu";
-        QTest::newRow("Heart rate") << true << 2122 << "Graph heart rate for selected year or month";
-        QTest::newRow("File submenu") << false << 2000 << "Show File menu";
-        QTest::newRow("Save as") << false << 2003 << "Save current file as another file";
-        QTest::newRow("Settings") << false << 2010 << "Show settings dialog";
-        QTest::newRow("Create performance") << false << 2022 << "Create a new performance";
-        QTest::newRow("Keys") << false << 2044 << "Show shortcut keys";
-        QTest::newRow("Product information") << false << 2046 << "Show product information";
+        QTest::newRow("Open Performances") << true << int(Commands::OpenPerformances) << "Open performances for selected year or month";
+        QTest::newRow("Summary submenu") << true << int(Commands::SummaryMenu) << "Show Summary menu";
+        QTest::newRow("Heart rate") << true << int(Commands::HeartRateGraph) << "Graph heart rate for selected year or month";
+        QTest::newRow("File submenu") << false << int(Commands::FileMenu) << "Show File menu";
+        QTest::newRow("Save as") << false << int(Commands::SaveAs) << "Save current file as another file";
+        QTest::newRow("Settings") << false << int(Commands::Settings) << "Show settings dialog";
+        QTest::newRow("Create performance") << false << int(Commands::CreatePerformance) << "Create a new performance";
+        QTest::newRow("Keys") << false << int(Commands::KeysHelp) << "Show shortcut keys";
+        QTest::newRow("Product information") << false << int(Commands::ProductInformation) << "Show product information";
     }
 
     void highlightedItemShowsItsHint()
@@ -413,7 +413,7 @@ private slots:
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->show();
         }
-        frame->command(FrameMenus::New);
+        frame->command(Commands::New);
         for (const QPointer<QWidget>& window : windows)
             QTRY_VERIFY(!window);
         QCOMPARE(treeLines(*frame->treeModel()), QStringList{QStringLiteral("All years")});

@@ -10,6 +10,7 @@
 #include "loggenerator.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
+#include "resources/commands.h"
 #include "routes/routedialog.h"
 
 #include <QSignalSpy>
@@ -129,7 +130,7 @@ private slots:
         pressEnterOn(*frame, DateKeys::kAllYears);
         QPointer<PerformancesFrame> window = openWindows<PerformancesFrame>().value(0);
         QVERIFY(window);
-        frame->command(2021);
+        frame->command(Commands::CreateRoute);
         QPointer<RouteDialog> dialog = openWindows<RouteDialog>().value(0);
         QVERIFY(dialog);
         QVERIFY(window->isLoading());

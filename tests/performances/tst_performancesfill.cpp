@@ -5,6 +5,7 @@
 #include "data/performancesfile.h"
 #include "loggenerator.h"
 #include "performancestestkit.h"
+#include "resources/commands.h"
 #include "windowtestkit.h"
 
 #include <QContextMenuEvent>
@@ -116,7 +117,7 @@ void TestPerformancesFill::recordIndexesPast65535()
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(m_opener.requests.back().performanceIndex, qint64{69999});
 
-    runFromRowMenu(frame, 69999, 2311);
+    runFromRowMenu(frame, 69999, Commands::DeletePerformance);
     QVERIFY(m_store->performances()->read(69999).isDeleted());
     QVERIFY(!m_store->performances()->read(69999 - 65536).isDeleted());
     QVERIFY(!frame->model()->findRecord(69999));

@@ -5,6 +5,7 @@
 #include "data/logstore.h"
 #include "data/performancesfile.h"
 #include "performancestestkit.h"
+#include "resources/commands.h"
 #include "windowtestkit.h"
 
 #include <QAbstractItemModelTester>
@@ -218,12 +219,12 @@ void TestPerformancesFrame::sortCommands_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<Records>("records");
 
-    QTest::newRow("date") << 2201 << Records{0, 6, 5, 1, 2, 4, 7};
-    QTest::newRow("date descending") << 2204 << Records{7, 4, 2, 1, 5, 6, 0};
+    QTest::newRow("date") << int(Commands::SortByDate) << Records{0, 6, 5, 1, 2, 4, 7};
+    QTest::newRow("date descending") << int(Commands::SortByDateDescending) << Records{7, 4, 2, 1, 5, 6, 0};
     // Times as numbers of seconds: 9:05:00 before 10:00:00. The two of 0:52:00 keep their order.
-    QTest::newRow("time") << 2202 << Records{6, 2, 1, 0, 7, 5, 4};
+    QTest::newRow("time") << int(Commands::SortByTime) << Records{6, 2, 1, 0, 7, 5, 4};
     // Hill before Lake before River; on one route by time.
-    QTest::newRow("route") << 2203 << Records{2, 1, 7, 0, 5, 6, 4};
+    QTest::newRow("route") << int(Commands::SortByRoute) << Records{2, 1, 7, 0, 5, 6, 4};
 }
 
 void TestPerformancesFrame::sortCommands()
@@ -243,11 +244,11 @@ void TestPerformancesFrame::sortCommands()
 void TestPerformancesFrame::rowAddedAfterASortGoesToItsPlace()
 {
     PerformancesFrame* frame = open(kAllYears);
-    runFromMenu(openBackgroundMenu(frame), 2202);
+    runFromMenu(openBackgroundMenu(frame), Commands::SortByTime);
     const std::uint32_t added = m_store->savePerformance(performanceOn({10, 3, 1998}, 1, {0, 30, 0}), -1);
     QCOMPARE(listed(frame), (Records{6, added, 2, 1, 0, 7, 5, 4}));
 
-    runFromMenu(openBackgroundMenu(frame), 2203);
+    runFromMenu(openBackgroundMenu(frame), Commands::SortByRoute);
     const std::uint32_t onHill = m_store->savePerformance(performanceOn({11, 3, 1998}, 0, {0, 50, 0}), -1);
     QCOMPARE(listed(frame), (Records{2, onHill, 1, 7, added, 0, 5, 6, 4}));
 }
@@ -265,11 +266,11 @@ void TestPerformancesFrame::menusAndTheirHints()
     for (QAction* action : background->actions())
         texts << action->text();
     QCOMPARE(texts, QStringList({QStringLiteral("&Create"), QStringLiteral("&Sort"), QStringLiteral("&Summary"), QStringLiteral("&Graph")}));
-    background->setActiveAction(findAction(background, 2200));
+    background->setActiveAction(findAction(background, Commands::SortMenu));
     QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Show Sort menu"));
-    QMenu* sort = findAction(background, 2200)->menu();
+    QMenu* sort = findAction(background, Commands::SortMenu)->menu();
     sort->popup(background->pos());
-    sort->setActiveAction(findAction(sort, 2202));
+    sort->setActiveAction(findAction(sort, Commands::SortByTime));
     QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Sort performances by time"));
     sort->close();
     background->close();
@@ -281,9 +282,9 @@ void TestPerformancesFrame::menusAndTheirHints()
     for (QAction* action : rowMenu->actions())
         texts << action->text();
     QCOMPARE(texts, QStringList({QStringLiteral("&Route"), QStringLiteral("Create &Another"), QStringLiteral("&Delete\tDel")}));
-    rowMenu->setActiveAction(findAction(rowMenu, 2311));
+    rowMenu->setActiveAction(findAction(rowMenu, Commands::DeletePerformance));
     QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Delete the currently selected performance"));
-    rowMenu->setActiveAction(findAction(rowMenu, 2310));
+    rowMenu->setActiveAction(findAction(rowMenu, Commands::CreateAnother));
     QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Create another performance with same route as selected"));
     rowMenu->close();
     QVERIFY(frame->statusBar()->currentMessage().isEmpty());
@@ -320,7 +321,7 @@ void TestPerformancesFrame::menuDeleteTargetsTheRowOfTheMenu()
 {
     PerformancesFrame* frame = open(kAllYears);
     frame->view()->selectionModel()->select(frame->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    runFromMenu(openRowMenu(frame, 6), 2311);
+    runFromMenu(openRowMenu(frame, 6), Commands::DeletePerformance);
     QVERIFY(m_store->performances()->read(6).isDeleted());
     QVERIFY(!m_store->performances()->read(7).isDeleted());
     QCOMPARE(listed(frame), (Records{7, 4, 2, 1, 5, 0}));
@@ -353,7 +354,7 @@ void TestPerformancesFrame::enterAndDoubleClickOpenThePerformanceAndMarkTheRow()
     QCOMPARE(m_opener.requests.back().performanceIndex, qint64{5});
 
     // The emphasis stays when the row moves and when the performance is saved again.
-    runFromMenu(openBackgroundMenu(frame), 2202);
+    runFromMenu(openBackgroundMenu(frame), Commands::SortByTime);
     m_store->savePerformance(performanceOn({16, 3, 1998}, 0, {0, 51, 0}), 1);
     QVERIFY(fontOf(1).bold());
     QVERIFY(fontOf(5).bold());
@@ -367,15 +368,15 @@ void TestPerformancesFrame::commandsGoToTheOpener_data()
     QTest::addColumn<bool>("withRoute");
 
     using Kind = WindowRequest::Kind;
-    QTest::newRow("open route") << 2301 << true << static_cast<int>(Kind::RouteDialog) << true;
-    QTest::newRow("graph route times") << 2302 << true << static_cast<int>(Kind::RouteGraph) << true;
-    QTest::newRow("create another") << 2310 << true << static_cast<int>(Kind::PerformanceDialog) << true;
-    QTest::newRow("create route") << 2021 << false << static_cast<int>(Kind::RouteDialog) << false;
-    QTest::newRow("create performance") << 2022 << false << static_cast<int>(Kind::PerformanceDialog) << false;
-    QTest::newRow("route summary") << 2111 << false << static_cast<int>(Kind::RouteSummary) << false;
-    QTest::newRow("date summary") << 2112 << false << static_cast<int>(Kind::DateSummary) << false;
-    QTest::newRow("weight graph") << 2121 << false << static_cast<int>(Kind::WeightGraph) << false;
-    QTest::newRow("heart rate graph") << 2122 << false << static_cast<int>(Kind::HeartRateGraph) << false;
+    QTest::newRow("open route") << int(Commands::OpenRoute) << true << static_cast<int>(Kind::RouteDialog) << true;
+    QTest::newRow("graph route times") << int(Commands::GraphRouteTimes) << true << static_cast<int>(Kind::RouteGraph) << true;
+    QTest::newRow("create another") << int(Commands::CreateAnother) << true << static_cast<int>(Kind::PerformanceDialog) << true;
+    QTest::newRow("create route") << int(Commands::CreateRoute) << false << static_cast<int>(Kind::RouteDialog) << false;
+    QTest::newRow("create performance") << int(Commands::CreatePerformance) << false << static_cast<int>(Kind::PerformanceDialog) << false;
+    QTest::newRow("route summary") << int(Commands::RouteSummary) << false << static_cast<int>(Kind::RouteSummary) << false;
+    QTest::newRow("date summary") << int(Commands::DateSummary) << false << static_cast<int>(Kind::DateSummary) << false;
+    QTest::newRow("weight graph") << int(Commands::WeightGraph) << false << static_cast<int>(Kind::WeightGraph) << false;
+    QTest::newRow("heart rate graph") << int(Commands::HeartRateGraph) << false << static_cast<int>(Kind::HeartRateGraph) << false;
 }
 
 void TestPerformancesFrame::commandsGoToTheOpener()

@@ -2,6 +2,7 @@
 // program's string table.
 
 #include "platform/text.h"
+#include "resources/commands.h"
 #include "resources/strings.h"
 
 #include <QtTest>
@@ -160,48 +161,52 @@ void TestText::stringTable()
 void TestText::menuHints_data()
 {
     QTest::addColumn<int>("command");
+    // The name the windows use for the command: its number is the hint's key and the help panel.
+    QTest::addColumn<int>("named");
     QTest::addColumn<QString>("hint");
 
-    QTest::newRow("2000") << 2000 << "Show File menu";
-    QTest::newRow("2001") << 2001 << "Create a new untitled file";
-    QTest::newRow("2002") << 2002 << "Open an existing performances file";
-    QTest::newRow("2003") << 2003 << "Save current file as another file";
-    QTest::newRow("2010") << 2010 << "Show settings dialog";
-    QTest::newRow("2020") << 2020 << "Show Create menu";
-    QTest::newRow("2021") << 2021 << "Create a new route";
-    QTest::newRow("2022") << 2022 << "Create a new performance";
-    QTest::newRow("2030") << 2030 << "Show routes";
-    QTest::newRow("2040") << 2040 << "Show Help menu";
-    QTest::newRow("2041") << 2041 << "Show Help Index";
-    QTest::newRow("2042") << 2042 << "Show General Help";
-    QTest::newRow("2043") << 2043 << "Show Help on Using Help";
-    QTest::newRow("2044") << 2044 << "Show shortcut keys";
-    QTest::newRow("2046") << 2046 << "Show product information";
-    QTest::newRow("2100") << 2100 << "Open performances for selected year or month";
-    QTest::newRow("2110") << 2110 << "Show Summary menu";
-    QTest::newRow("2111") << 2111 << "Summarize by route";
-    QTest::newRow("2112") << 2112 << "Summarize performances by year, month or week";
-    QTest::newRow("2120") << 2120 << "Show Graph menu";
-    QTest::newRow("2121") << 2121 << "Graph weight for selected year or month";
-    QTest::newRow("2122") << 2122 << "Graph heart rate for selected year or month";
-    QTest::newRow("2200") << 2200 << "Show Sort menu";
-    QTest::newRow("2201") << 2201 << "Sort performances by date in ascending order";
-    QTest::newRow("2202") << 2202 << "Sort performances by time";
-    QTest::newRow("2203") << 2203 << "Sort performances by route name";
-    QTest::newRow("2204") << 2204 << "Sort performances by date in descending order";
-    QTest::newRow("2300") << 2300 << "Show Route menu";
-    QTest::newRow("2301") << 2301 << "Edit the selected route";
-    QTest::newRow("2302") << 2302 << "Graph the times for the selected route";
-    QTest::newRow("2310") << 2310 << "Create another performance with same route as selected";
-    QTest::newRow("2311") << 2311 << "Delete the currently selected performance";
-    QTest::newRow("2400") << 2400 << "Delete the currently selected route";
-    QTest::newRow("2500") << 2500 << "Graph the distances";
+    QTest::newRow("2000") << 2000 << int(Commands::FileMenu) << "Show File menu";
+    QTest::newRow("2001") << 2001 << int(Commands::New) << "Create a new untitled file";
+    QTest::newRow("2002") << 2002 << int(Commands::Open) << "Open an existing performances file";
+    QTest::newRow("2003") << 2003 << int(Commands::SaveAs) << "Save current file as another file";
+    QTest::newRow("2010") << 2010 << int(Commands::Settings) << "Show settings dialog";
+    QTest::newRow("2020") << 2020 << int(Commands::CreateMenu) << "Show Create menu";
+    QTest::newRow("2021") << 2021 << int(Commands::CreateRoute) << "Create a new route";
+    QTest::newRow("2022") << 2022 << int(Commands::CreatePerformance) << "Create a new performance";
+    QTest::newRow("2030") << 2030 << int(Commands::OpenRoutes) << "Show routes";
+    QTest::newRow("2040") << 2040 << int(Commands::HelpMenu) << "Show Help menu";
+    QTest::newRow("2041") << 2041 << int(Commands::HelpIndex) << "Show Help Index";
+    QTest::newRow("2042") << 2042 << int(Commands::GeneralHelp) << "Show General Help";
+    QTest::newRow("2043") << 2043 << int(Commands::UsingHelp) << "Show Help on Using Help";
+    QTest::newRow("2044") << 2044 << int(Commands::KeysHelp) << "Show shortcut keys";
+    QTest::newRow("2046") << 2046 << int(Commands::ProductInformation) << "Show product information";
+    QTest::newRow("2100") << 2100 << int(Commands::OpenPerformances) << "Open performances for selected year or month";
+    QTest::newRow("2110") << 2110 << int(Commands::SummaryMenu) << "Show Summary menu";
+    QTest::newRow("2111") << 2111 << int(Commands::RouteSummary) << "Summarize by route";
+    QTest::newRow("2112") << 2112 << int(Commands::DateSummary) << "Summarize performances by year, month or week";
+    QTest::newRow("2120") << 2120 << int(Commands::GraphMenu) << "Show Graph menu";
+    QTest::newRow("2121") << 2121 << int(Commands::WeightGraph) << "Graph weight for selected year or month";
+    QTest::newRow("2122") << 2122 << int(Commands::HeartRateGraph) << "Graph heart rate for selected year or month";
+    QTest::newRow("2200") << 2200 << int(Commands::SortMenu) << "Show Sort menu";
+    QTest::newRow("2201") << 2201 << int(Commands::SortByDate) << "Sort performances by date in ascending order";
+    QTest::newRow("2202") << 2202 << int(Commands::SortByTime) << "Sort performances by time";
+    QTest::newRow("2203") << 2203 << int(Commands::SortByRoute) << "Sort performances by route name";
+    QTest::newRow("2204") << 2204 << int(Commands::SortByDateDescending) << "Sort performances by date in descending order";
+    QTest::newRow("2300") << 2300 << int(Commands::RouteMenu) << "Show Route menu";
+    QTest::newRow("2301") << 2301 << int(Commands::OpenRoute) << "Edit the selected route";
+    QTest::newRow("2302") << 2302 << int(Commands::GraphRouteTimes) << "Graph the times for the selected route";
+    QTest::newRow("2310") << 2310 << int(Commands::CreateAnother) << "Create another performance with same route as selected";
+    QTest::newRow("2311") << 2311 << int(Commands::DeletePerformance) << "Delete the currently selected performance";
+    QTest::newRow("2400") << 2400 << int(Commands::DeleteRoute) << "Delete the currently selected route";
+    QTest::newRow("2500") << 2500 << int(Commands::GraphDistances) << "Graph the distances";
 }
 
 void TestText::menuHints()
 {
     QFETCH(int, command);
+    QFETCH(int, named);
     QFETCH(QString, hint);
+    QCOMPARE(named, command);
     QCOMPARE(Strings::hint(command), hint);
 }
 
