@@ -1,16 +1,22 @@
 #pragma once
 
-// What the tests of the performances window share: an opener that records what it is asked for,
-// and readers of what a window lists.
+// What the tests of the performances window share: the fixture log and its routes in a private
+// directory, an opener that records what it is asked for, and readers of what a window lists.
 
 #include "app/windowopener.h"
+#include "data/logstore.h"
 #include "data/performance.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
+#include "windowtestkit.h"
 
+#include <QAbstractItemModelTester>
 #include <QList>
 #include <QMenu>
+#include <QPointer>
+#include <QtTest>
 
+#include <memory>
 #include <vector>
 
 namespace PerformancesTestKit {
@@ -22,6 +28,61 @@ class RecordingOpener final : public WindowOpener {
 public:
     void openWindow(const WindowRequest& request) override { requests.push_back(request); }
     std::vector<WindowRequest> requests;
+};
+
+/**
+ * What every test of a performances window starts from: data/fixture.log and data/routes.dat
+ * copied to logs/ of a private directory and loaded, and an opener with no requests yet. A test
+ * class derives from it and calls setUp() from init() and tearDown() from cleanup().
+ */
+class PerformancesFixture {
+protected:
+    void setUp()
+    {
+        m_directory = std::make_unique<TestDirectory>();
+        QVERIFY(m_directory->isValid());
+        QDir().mkpath(m_directory->path(QStringLiteral("logs")));
+        m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
+        const QString log = m_directory->copyFixture(QFINDTESTDATA("data/fixture.log"), QStringLiteral("logs/fixture.log"));
+        m_store = std::make_unique<LogStore>();
+        m_store->loadNamed(log);
+        m_opener.requests.clear();
+    }
+
+    void tearDown()
+    {
+        // Windows still open are closed as the program closes them; each goes once its loader is done.
+        QList<QPointer<PerformancesFrame>> frames;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* frame = qobject_cast<PerformancesFrame*>(widget))
+                frames.append(frame);
+        }
+        for (const auto& frame : frames)
+            frame->close();
+        for (const auto& frame : frames)
+            QTRY_VERIFY(frame.isNull());
+        m_store.reset();
+        m_directory.reset();
+    }
+
+    /**
+     * A window on `key`, shown, its model checked by a QAbstractItemModelTester throughout; with
+     * `waitForFill`, once its fill has ended. A generated log of a million records may take a while.
+     */
+    PerformancesFrame* open(const DateKey& key, bool waitForFill = true)
+    {
+        auto* frame = new PerformancesFrame(*m_store, m_opener, key);
+        new QAbstractItemModelTester(frame->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, frame);
+        QSignalSpy filled(frame, &PerformancesFrame::loadFinished);
+        frame->show();
+        if (waitForFill && filled.isEmpty())
+            filled.wait(60000);
+        return frame;
+    }
+
+    std::unique_ptr<TestDirectory> m_directory;
+    std::unique_ptr<LogStore> m_store;
+    RecordingOpener m_opener;
 };
 
 inline Records listed(const PerformancesFrame* frame)

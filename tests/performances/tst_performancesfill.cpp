@@ -13,12 +13,11 @@
 #include <QTableView>
 #include <QtTest>
 
-#include <memory>
 #include <set>
 
 using namespace PerformancesTestKit;
 
-class TestPerformancesFill final : public QObject {
+class TestPerformancesFill final : public QObject, private PerformancesFixture {
     Q_OBJECT
 
 private slots:
@@ -31,51 +30,19 @@ private slots:
     void notificationsDuringAFillListEveryRecordOnce();
 
 private:
-    PerformancesFrame* open(const DateKey& key, bool waitForFill = true);
     void runFromRowMenu(PerformancesFrame* frame, std::uint32_t record, int command);
     /** A generated log of `records` performances over ten routes, loaded instead of the fixture. */
     void loadGeneratedLog(std::uint32_t records);
-
-    std::unique_ptr<TestDirectory> m_directory;
-    std::unique_ptr<LogStore> m_store;
-    RecordingOpener m_opener;
 };
 
 void TestPerformancesFill::init()
 {
-    m_directory = std::make_unique<TestDirectory>();
-    QVERIFY(m_directory->isValid());
-    QDir().mkpath(m_directory->path(QStringLiteral("logs")));
-    m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
-    const QString log = m_directory->copyFixture(QFINDTESTDATA("data/fixture.log"), QStringLiteral("logs/fixture.log"));
-    m_store = std::make_unique<LogStore>();
-    m_store->loadNamed(log);
-    m_opener.requests.clear();
+    setUp();
 }
 
 void TestPerformancesFill::cleanup()
 {
-    QList<QPointer<PerformancesFrame>> frames;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* frame = qobject_cast<PerformancesFrame*>(widget))
-            frames.append(frame);
-    }
-    for (const auto& frame : frames)
-        frame->close();
-    for (const auto& frame : frames)
-        QTRY_VERIFY(frame.isNull());
-    m_store.reset();
-    m_directory.reset();
-}
-
-PerformancesFrame* TestPerformancesFill::open(const DateKey& key, bool waitForFill)
-{
-    auto* frame = new PerformancesFrame(*m_store, m_opener, key);
-    QSignalSpy filled(frame, &PerformancesFrame::loadFinished);
-    frame->show();
-    if (waitForFill && filled.isEmpty())
-        filled.wait(60000);
-    return frame;
+    tearDown();
 }
 
 void TestPerformancesFill::runFromRowMenu(PerformancesFrame* frame, std::uint32_t record, int command)

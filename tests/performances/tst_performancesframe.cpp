@@ -8,7 +8,6 @@
 #include "resources/commands.h"
 #include "windowtestkit.h"
 
-#include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,8 +17,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
-
-#include <memory>
 
 Q_DECLARE_METATYPE(DateKey)
 
@@ -35,7 +32,7 @@ const DateKey kApril1998 = DateKeys::monthKey(1998, 4);
 
 } // namespace
 
-class TestPerformancesFrame final : public QObject {
+class TestPerformancesFrame final : public QObject, private PerformancesFixture {
     Q_OBJECT
 
 private slots:
@@ -63,15 +60,10 @@ private slots:
     void windowRemembersItsPlace();
 
 private:
-    PerformancesFrame* open(const DateKey& key, bool waitForFill = true);
     QMenu* openMenuAt(PerformancesFrame* frame, const QPoint& viewportPos);
     QMenu* openRowMenu(PerformancesFrame* frame, std::uint32_t record);
     QMenu* openBackgroundMenu(PerformancesFrame* frame);
     void runFromMenu(QMenu* menu, int command);
-
-    std::unique_ptr<TestDirectory> m_directory;
-    std::unique_ptr<LogStore> m_store;
-    RecordingOpener m_opener;
 };
 
 void TestPerformancesFrame::initTestCase()
@@ -81,41 +73,12 @@ void TestPerformancesFrame::initTestCase()
 
 void TestPerformancesFrame::init()
 {
-    m_directory = std::make_unique<TestDirectory>();
-    QVERIFY(m_directory->isValid());
-    QDir().mkpath(m_directory->path(QStringLiteral("logs")));
-    m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
-    const QString log = m_directory->copyFixture(QFINDTESTDATA("data/fixture.log"), QStringLiteral("logs/fixture.log"));
-    m_store = std::make_unique<LogStore>();
-    m_store->loadNamed(log);
-    m_opener.requests.clear();
+    setUp();
 }
 
 void TestPerformancesFrame::cleanup()
 {
-    // Windows still open are closed as the program closes them; each goes once its loader is done.
-    QList<QPointer<PerformancesFrame>> frames;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* frame = qobject_cast<PerformancesFrame*>(widget))
-            frames.append(frame);
-    }
-    for (const auto& frame : frames)
-        frame->close();
-    for (const auto& frame : frames)
-        QTRY_VERIFY(frame.isNull());
-    m_store.reset();
-    m_directory.reset();
-}
-
-PerformancesFrame* TestPerformancesFrame::open(const DateKey& key, bool waitForFill)
-{
-    auto* frame = new PerformancesFrame(*m_store, m_opener, key);
-    new QAbstractItemModelTester(frame->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, frame);
-    QSignalSpy filled(frame, &PerformancesFrame::loadFinished);
-    frame->show();
-    if (waitForFill && filled.isEmpty())
-        filled.wait();
-    return frame;
+    tearDown();
 }
 
 QMenu* TestPerformancesFrame::openMenuAt(PerformancesFrame* frame, const QPoint& viewportPos)
