@@ -6,14 +6,15 @@
 #include "app/productinformationdialog.h"
 #include "app/qtfilechooser.h"
 #include "app/textspinbox.h"
-#include "appenvironment.h"
 #include "data/units.h"
 #include "platform/profile.h"
 #include "resources/commands.h"
+#include "windowtestkit.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest>
 
 #include <memory>
 
@@ -33,12 +34,12 @@ class TestDialogs final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<AppEnvironment> m_env;
+    std::unique_ptr<TestDirectory> m_env;
 
 private slots:
     void init()
     {
-        m_env = std::make_unique<AppEnvironment>();
+        m_env = std::make_unique<TestDirectory>(TestDirectory::Start::InStartDirectory);
         QVERIFY(m_env->isValid());
     }
 

@@ -4,22 +4,23 @@
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
 #include "app/korvaloframe.h"
-#include "appenvironment.h"
 #include "data/routesfile.h"
 #include "fakefilechooser.h"
 #include "loggenerator.h"
 #include "platform/filetype.h"
 #include "resources/commands.h"
+#include "windowtestkit.h"
 
 #include <QMimeData>
 #include <QUrl>
+#include <QtTest>
 
 #include <memory>
 
 namespace {
 
 /** A copy of the fixture with the type stamped on it, the way the program leaves a log. */
-QString stampedLog(const AppEnvironment& env, const QString& fixture, const QString& name)
+QString stampedLog(const TestDirectory& env, const QString& fixture, const QString& name)
 {
     const QString path = env.copyFixture(fixture, name);
     PerformancesFile file;
@@ -55,7 +56,7 @@ class TestFileCommands final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<AppEnvironment> m_env;
+    std::unique_ptr<TestDirectory> m_env;
     QString m_fixture;
     FakeFileChooser* m_chooser = nullptr;
 
@@ -113,7 +114,7 @@ private slots:
 
     void init()
     {
-        m_env = std::make_unique<AppEnvironment>();
+        m_env = std::make_unique<TestDirectory>(TestDirectory::Start::InStartDirectory);
         QVERIFY(m_env->isValid());
     }
 

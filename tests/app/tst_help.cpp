@@ -7,13 +7,14 @@
 #include "app/preferencesdialog.h"
 #include "app/textspinbox.h"
 #include "app/datetreeview.h"
-#include "appenvironment.h"
 #include "resources/commands.h"
+#include "windowtestkit.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QtTest>
 
 #include <memory>
 
@@ -46,14 +47,14 @@ class TestHelp final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<AppEnvironment> m_env;
+    std::unique_ptr<TestDirectory> m_env;
     std::unique_ptr<KorvaloFrame> m_frame;
     QPointer<HelpViewer> m_help;
 
 private slots:
     void init()
     {
-        m_env = std::make_unique<AppEnvironment>();
+        m_env = std::make_unique<TestDirectory>(TestDirectory::Start::InStartDirectory);
         QVERIFY(m_env->isValid());
         QFile::copy(QFINDTESTDATA("data/help.html"), ProgramPaths::helpPath());
         m_frame = std::make_unique<KorvaloFrame>(std::nullopt);

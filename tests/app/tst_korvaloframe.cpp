@@ -5,17 +5,18 @@
 #include "app/datetreeview.h"
 #include "app/korvaloframe.h"
 #include "performances/performancesframe.h"
-#include "appenvironment.h"
 #include "fakefilechooser.h"
 #include "platform/cerror.h"
 #include "platform/profile.h"
 #include "resources/commands.h"
+#include "windowtestkit.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QtTest>
 
 #include <memory>
 
@@ -75,7 +76,7 @@ class TestKorvaloFrame final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<AppEnvironment> m_env;
+    std::unique_ptr<TestDirectory> m_env;
     QString m_fixture;
 
     std::unique_ptr<KorvaloFrame> frameOn(const std::optional<QString>& path)
@@ -92,7 +93,7 @@ private slots:
 
     void init()
     {
-        m_env = std::make_unique<AppEnvironment>();
+        m_env = std::make_unique<TestDirectory>(TestDirectory::Start::InStartDirectory);
         QVERIFY(m_env->isValid());
     }
 

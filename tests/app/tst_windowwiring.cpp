@@ -5,15 +5,16 @@
 #include "app/datetreeview.h"
 #include "app/korvaloframe.h"
 #include "app/treeobject.h"
-#include "appenvironment.h"
 #include "fakefilechooser.h"
 #include "loggenerator.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
 #include "resources/commands.h"
 #include "routes/routedialog.h"
+#include "windowtestkit.h"
 
 #include <QSignalSpy>
+#include <QtTest>
 
 #include <memory>
 
@@ -36,7 +37,7 @@ class TestWindowWiring final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<AppEnvironment> m_env;
+    std::unique_ptr<TestDirectory> m_env;
 
     /** A named log of `records` performances over five routes, 2000 to 2002, with its routes. */
     QString generatedLog(std::uint32_t records)
@@ -68,7 +69,7 @@ private:
 private slots:
     void init()
     {
-        m_env = std::make_unique<AppEnvironment>();
+        m_env = std::make_unique<TestDirectory>(TestDirectory::Start::InStartDirectory);
         QVERIFY(m_env->isValid());
     }
 

@@ -1,38 +1,57 @@
 #pragma once
 
-// What the window tests of performances/ and routes/ share: a private directory for every file
-// the program touches, and message boxes that are read and closed as they appear.
+// What the window tests share: a private directory for every file the program touches, and two
+// ways to deal with the modal boxes a command shows: answer the next one as the test chooses, or
+// close every message box as it appears and remember what it said.
 
 #include "platform/programpaths.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
-/** A temporary directory holding the profile (base path "korvalo"), TMP and the logs. */
+/**
+ * A temporary directory holding the profile (base path "korvalo"), TMP (so the untitled log is
+ * tmp/lUntitld) and the logs. With Start::InStartDirectory it also holds the start-up directory
+ * "start", which becomes the current directory, as when the program is started from there.
+ */
 class TestDirectory final {
 public:
-    TestDirectory()
+    enum class Start { Unchanged, InStartDirectory };
+
+    explicit TestDirectory(Start start = Start::Unchanged)
     {
         QDir root(m_dir.path());
         root.mkdir(QStringLiteral("tmp"));
         qputenv("TMP", root.filePath(QStringLiteral("tmp")).toLocal8Bit());
         ProgramPaths::setBasePath(root.filePath(QStringLiteral("korvalo")));
+        if (start == Start::InStartDirectory) {
+            root.mkdir(QStringLiteral("start"));
+            QDir::setCurrent(startDirectory());
+        }
     }
     ~TestDirectory() { QDir::setCurrent(QDir::tempPath()); }
 
     bool isValid() const { return m_dir.isValid(); }
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QString untitledPath() const { return path(QStringLiteral("tmp/lUntitld")); }
+    QString startDirectory() const { return path(QStringLiteral("start")); }
 
-    /** Copies a fixture in as a plain, writable file. */
+    /** Copies a fixture in, making its directory, as a plain, writable file without its lock or type. */
     QString copyFixture(const QString& fixture, const QString& name) const
     {
         const QString target = path(name);
+        QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);
         QFile::copy(fixture, target);
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
@@ -43,30 +62,50 @@ private:
     QTemporaryDir m_dir;
 };
 
-/** A message box that was shown and closed. */
+/** What a modal widget showed: its title, and for a message box its text and the text's format. */
 struct SeenBox {
     QString title;
     QString text;
     Qt::TextFormat format = Qt::AutoText;
+
+    static SeenBox of(const QWidget* modal)
+    {
+        SeenBox seen{modal->windowTitle(), {}, Qt::AutoText};
+        if (const auto* box = qobject_cast<const QMessageBox*>(modal)) {
+            seen.text = box->text();
+            seen.format = box->textFormat();
+        }
+        return seen;
+    }
 };
 
 /**
- * While it lives, closes every modal message box as soon as it is up, from a zero timer that
- * finds QApplication::activeModalWidget(), and remembers what each one said.
+ * While `timer` runs, looks on every pass of the event loop for the visible modal widget, from
+ * QApplication::activeModalWidget(), and hands it to `onModal`.
  */
+inline void watchModalWidgets(QTimer& timer, std::function<void(QWidget*)> onModal)
+{
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [onModal = std::move(onModal)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible())
+            onModal(modal);
+    });
+    timer.start();
+}
+
+/** While it lives, closes every modal message box as soon as it is up and remembers what each one said. */
 class MessageBoxCloser final {
 public:
     MessageBoxCloser()
     {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+        watchModalWidgets(m_timer, [this](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
                 return;
-            m_boxes.push_back({box->windowTitle(), box->text(), box->textFormat()});
+            m_boxes.push_back(SeenBox::of(box));
             box->reject();
         });
-        m_timer.start();
     }
 
     const std::vector<SeenBox>& boxes() const { return m_boxes; }
@@ -74,4 +113,51 @@ public:
 private:
     QTimer m_timer;
     std::vector<SeenBox> m_boxes;
+};
+
+/**
+ * Answers the next modal widget that appears while it lives: `answer` inspects it and closes it.
+ * It looks again on every pass of the event loop until one is there, and never outlives its scope.
+ */
+class ModalAnswer final {
+public:
+    explicit ModalAnswer(std::function<void(QWidget*)> answer) : m_answer(std::move(answer))
+    {
+        watchModalWidgets(m_timer, [this](QWidget* modal) {
+            m_timer.stop();
+            m_seen = true;
+            m_box = SeenBox::of(modal);
+            QPointer<QWidget> guard(modal);
+            m_answer(modal);
+            // An answer that failed half-way must not leave the test waiting on an open dialog.
+            if (guard && guard->isVisible()) {
+                if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
+                    dialog->reject();
+                else
+                    guard->close();
+            }
+        });
+    }
+
+    /** Presses `button` of the message box. */
+    static ModalAnswer pressing(QMessageBox::StandardButton button)
+    {
+        return ModalAnswer([button](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->button(button)->click();
+            else if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+    }
+
+    bool seen() const { return m_seen; }
+    QString title() const { return m_box.title; }
+    QString text() const { return m_box.text; }
+    Qt::TextFormat textFormat() const { return m_box.format; }
+
+private:
+    std::function<void(QWidget*)> m_answer;
+    QTimer m_timer;
+    bool m_seen = false;
+    SeenBox m_box;
 };
