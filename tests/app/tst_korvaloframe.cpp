@@ -4,7 +4,9 @@
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
 #include "app/korvaloframe.h"
+#include "loggenerator.h"
 #include "performances/performancesframe.h"
+#include "performances/performancesmodel.h"
 #include "fakefilechooser.h"
 #include "platform/cerror.h"
 #include "platform/profile.h"
@@ -380,6 +382,10 @@ private slots:
 
     void openingANodeBringsItsWindowBack()
     {
+        // The log's one route, so that the real window opened below lists its rows without a word.
+        LogGenerator routes;
+        routes.routes = 1;
+        routes.writeRoutes(m_env->path(QString()));
         auto frame = frameOn(m_env->copyFixture(m_fixture, QStringLiteral("unsorted.log")));
         TreeObject* march = frame->treeModel()->findNode(DateKeys::monthKey(1997, 3));
         QVERIFY(march);
@@ -401,6 +407,9 @@ private slots:
         auto* reopened = qobject_cast<PerformancesFrame*>(march->performancesWindow());
         QVERIFY(reopened);
         QCOMPARE(reopened->windowTitle(), QStringLiteral("Performances for March 1997"));
+        QTRY_VERIFY(!reopened->isLoading());
+        QCOMPARE(reopened->model()->rowCount(), 2);
+        QCOMPARE(march->performancesWindow(), reopened);
         QTRY_VERIFY(!closing);
     }
 
