@@ -167,7 +167,9 @@ bool PerformancesFrame::eventFilter(QObject* watched, QEvent* event)
     // The mouse opens a menu on the viewport, the keyboard's menu key on the view itself.
     if ((watched == m_view->viewport() || watched == m_view) && event->type() == QEvent::ContextMenu) {
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        showMenuAt(menuEvent->pos(), menuEvent->reason() == QContextMenuEvent::Keyboard);
+        // A click outside the rows (on the headings) reaches the view in the view's coordinates.
+        const QPoint viewportPos = watched == m_view ? m_view->viewport()->mapFrom(m_view, menuEvent->pos()) : menuEvent->pos();
+        showMenuAt(viewportPos, menuEvent->reason() == QContextMenuEvent::Keyboard);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -10,6 +10,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -50,6 +51,7 @@ private slots:
     void menusAndTheirHints();
     void deleteKeyDeletesTheFirstSelectedRow();
     void menuDeleteTargetsTheRowOfTheMenu();
+    void rightClickOnTheHeadingsOpensTheBackgroundMenu();
     void enterAndDoubleClickOpenThePerformanceAndMarkTheRow();
     void commandsGoToTheOpener_data();
     void commandsGoToTheOpener();
@@ -288,6 +290,24 @@ void TestPerformancesFrame::menuDeleteTargetsTheRowOfTheMenu()
     QVERIFY(m_store->performances()->read(6).isDeleted());
     QVERIFY(!m_store->performances()->read(7).isDeleted());
     QCOMPARE(listed(frame), (Records{7, 4, 2, 1, 5, 0}));
+}
+
+void TestPerformancesFrame::rightClickOnTheHeadingsOpensTheBackgroundMenu()
+{
+    PerformancesFrame* frame = open(kAllYears);
+    // The headings are no row: a click there reaches the view in its own coordinates, where the
+    // first rows would lie under the headings if they were taken as the list's.
+    QHeaderView* headings = frame->view()->horizontalHeader();
+    const QPoint at(headings->viewport()->width() / 2, headings->viewport()->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, headings->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(headings->viewport(), &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(findAction(menu, Commands::SortMenu));
+    QVERIFY(!findAction(menu, Commands::DeletePerformance));
+    // The menu opens where the mouse is.
+    QCOMPARE(menu->pos(), headings->viewport()->mapToGlobal(at));
+    menu->close();
 }
 
 void TestPerformancesFrame::enterAndDoubleClickOpenThePerformanceAndMarkTheRow()
