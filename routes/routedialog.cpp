@@ -3,6 +3,7 @@
 #include "app/textspinbox.h"
 #include "data/formats.h"
 #include "data/logstore.h"
+#include "data/routesfile.h"
 #include "data/units.h"
 #include "platform/bytelimitvalidator.h"
 #include "platform/cerror.h"
@@ -22,6 +23,7 @@
 namespace {
 
 const QString kRouteGone = QStringLiteral("This route has been deleted. Saving again stores the form as a new route.");
+const QString kOtherRoutes = QStringLiteral("This route belongs to the routes of another directory. Saving again stores the form as a new route here.");
 const QString kNameTaken = QStringLiteral("You already have a route with that name.");
 
 QStringList paceUnitNames()
@@ -106,6 +108,7 @@ void RouteDialog::load(std::optional<quint16> number)
     }
     showRoute(*route);
     m_route = route->number;
+    m_routesPath = RoutesFile::currentPath();
 }
 
 void RouteDialog::showRoute(const Route& route)
@@ -153,6 +156,12 @@ bool RouteDialog::save()
     m_name->setText(name);
     if (name.isEmpty()) {
         Messages::whoa(this, Strings::text(Strings::RouteMustBeEntered));
+        return false;
+    }
+    if (m_route && RoutesFile::currentPath() != m_routesPath) {
+        // Nothing is stored: the number names another route, or none, in the routes now loaded.
+        m_route.reset();
+        Messages::whoa(this, kOtherRoutes);
         return false;
     }
     try {

@@ -2,6 +2,7 @@
 
 #include "platform/editdialog.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -52,6 +53,8 @@ private:
     LogStore& m_store;
     const bool m_standAlone;
     std::optional<quint16> m_route;
+    /** The routes file the edited route was read from; another log's directory numbers its routes anew. */
+    QString m_routesPath;
 
     QLineEdit* m_name = nullptr;
     QLineEdit* m_distance = nullptr;

@@ -83,6 +83,7 @@ private slots:
     void embeddedRefusesEscapeAndTheCloseButtonAndSaveKeepsTheForm();
     void newClearsTheFormAfterASave();
     void routeDeletedMeanwhileIsNotWrittenOver();
+    void routeOfAnotherDirectoryIsNotWrittenOver();
     void routesFileFailureIsShownAsItsText();
     void loadOfAMissingRouteClears();
 
@@ -497,6 +498,44 @@ void TestRouteDialog::routeDeletedMeanwhileIsNotWrittenOver()
     QCOMPARE(recordAt(m_logDirectory, 4).nameText(), QStringLiteral("Lake"));
     QCOMPARE(recordAt(m_logDirectory, 4).distance, 12.0f);
     QVERIFY(recordAt(m_logDirectory, kLake).isDeleted());
+}
+
+void TestRouteDialog::routeOfAnotherDirectoryIsNotWrittenOver()
+{
+    RouteDialog* d = dialog(kLake, true);
+    // A log of another directory is loaded while the dialog is open; there, route 1 is another route.
+    const QString other = m_directory->path(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(other));
+    {
+        RoutesFile routes(QDir(other).filePath(QStringLiteral("routes.dat")));
+        for (const QString& name : {QStringLiteral("Beach"), QStringLiteral("Forest")}) {
+            RouteRecord record;
+            record.setNameText(name);
+            record.distance = 3.0f;
+            routes.append(record);
+        }
+    }
+    m_store->loadNamed(QDir(other).filePath(QStringLiteral("other.log")));
+    const QByteArray before = routesBytes(other);
+
+    type(d->findChildren<QLineEdit*>().at(1), QStringLiteral("12"));
+    {
+        const MessageBoxCloser boxes;
+        d->saveAndClear();
+        QCOMPARE(boxes.boxes().size(), std::size_t{1});
+        QCOMPARE(boxes.boxes()[0].title, QStringLiteral("Whoa!"));
+    }
+    QCOMPARE(routesBytes(other), before);
+    QCOMPARE(m_store->findRouteByNumber(kLake)->name, QStringLiteral("Forest"));
+    QCOMPARE(d->findChildren<QLineEdit*>().at(0)->text(), QStringLiteral("Lake"));
+    QVERIFY(!d->editedRoute());
+
+    // Nothing typed is lost: saving again stores the form as a new route of this directory.
+    QVERIFY(d->save());
+    QCOMPARE(recordCount(other), 3);
+    QCOMPARE(recordAt(other, 2).nameText(), QStringLiteral("Lake"));
+    QCOMPARE(recordAt(other, 2).distance, 12.0f);
+    QCOMPARE(recordAt(m_logDirectory, kLake).distance, 10.0f);
 }
 
 void TestRouteDialog::routesFileFailureIsShownAsItsText()
