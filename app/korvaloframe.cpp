@@ -204,7 +204,9 @@ void KorvaloFrame::openWindow(const WindowRequest& request)
         openPerformancesForKey(request.key);
         break;
     case WindowRequest::Kind::RouteDialog:
-        openRouteDialog(request.route, request.owner ? request.owner : this);
+        // A stand-alone route dialog stays until the user closes it, even when the window that
+        // asked for it closes first: the main window keeps it.
+        openRouteDialog(request.route);
         break;
     case WindowRequest::Kind::PerformanceDialog:
     case WindowRequest::Kind::RoutesWindow:
@@ -241,9 +243,9 @@ QWidget* KorvaloFrame::createPerformancesWindow(const DateKey& key)
     return window;
 }
 
-void KorvaloFrame::openRouteDialog(std::optional<quint16> route, QWidget* owner)
+void KorvaloFrame::openRouteDialog(std::optional<quint16> route)
 {
-    auto* dialog = new RouteDialog(m_log, route, true, owner);
+    auto* dialog = new RouteDialog(m_log, route, true, this);
     dialog->move(150, 150);
     dialog->show();
 }

@@ -77,7 +77,7 @@ private:
     void showHelp(int id);
     void requestForCurrentNode(WindowRequest::Kind kind);
     /** A stand-alone route dialog at (150, 150): route `route`, or a new one with none. */
-    void openRouteDialog(std::optional<quint16> route, QWidget* owner);
+    void openRouteDialog(std::optional<quint16> route);
     void deleteLogWindows();
 
     void buildTree();

@@ -71,18 +71,19 @@ QMenu* build(QWidget* parent, const std::vector<CommandMenuItem>& items, const H
 
 void addFrameAccelerators(QWidget* window, const Handler& handler)
 {
+    // Alt+P and Alt+R work in either case: with Shift or Caps Lock the letter comes as a capital.
     const struct {
-        QKeySequence key;
+        QList<QKeySequence> keys;
         int command;
     } accelerators[] = {
-        {QKeySequence(Qt::ALT | Qt::Key_P), Commands::CreatePerformance},
-        {QKeySequence(Qt::ALT | Qt::Key_R), Commands::CreateRoute},
-        {QKeySequence(Qt::Key_Delete), Commands::DeletePerformance},
-        {QKeySequence(Qt::Key_F3), Commands::Exit},
+        {{QKeySequence(Qt::ALT | Qt::Key_P), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_P)}, Commands::CreatePerformance},
+        {{QKeySequence(Qt::ALT | Qt::Key_R), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_R)}, Commands::CreateRoute},
+        {{QKeySequence(Qt::Key_Delete)}, Commands::DeletePerformance},
+        {{QKeySequence(Qt::Key_F3)}, Commands::Exit},
     };
     for (const auto& accelerator : accelerators) {
         auto* action = new QAction(window);
-        action->setShortcut(accelerator.key);
+        action->setShortcuts(accelerator.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         action->setData(accelerator.command);
         const int command = accelerator.command;

@@ -113,15 +113,34 @@ private slots:
         QCOMPARE(dialogs.first()->pos(), QPoint(150, 150));
     }
 
-    void routeRequestOpensTheRouteOfItsOwner()
+    void routeRequestOpensARouteDialogThatOutlivesItsOpener()
     {
         auto frame = frameOn(generatedLog(10));
-        QWidget owner;
-        frame->openWindow({WindowRequest::Kind::RouteDialog, DateKeys::kAllYears, quint16{3}, -1, &owner});
+        auto* opener = new QWidget;
+        frame->openWindow({WindowRequest::Kind::RouteDialog, DateKeys::kAllYears, quint16{3}, -1, opener});
         const QList<RouteDialog*> dialogs = openWindows<RouteDialog>();
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs.first()->editedRoute(), std::optional<quint16>(3));
-        QCOMPARE(dialogs.first()->parentWidget(), &owner);
+        QPointer<RouteDialog> dialog = dialogs.first();
+        delete opener;
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+    }
+
+    void altAndLetterWorkInEitherCase_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Alt+r") << Qt::KeyboardModifiers(Qt::AltModifier);
+        QTest::newRow("Alt+R") << (Qt::AltModifier | Qt::ShiftModifier);
+    }
+
+    void altAndLetterWorkInEitherCase()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        auto frame = frameOn(generatedLog(10));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QTest::keyClick(frame.get(), Qt::Key_R, modifiers);
+        QCOMPARE(openWindows<RouteDialog>().size(), 1);
     }
 
     void closingTheMainWindowTakesItsWindowsAlong()
