@@ -1,7 +1,8 @@
 // The cost of reading a large log: every live record read and decoded, beside a plain sequential
 // read of the same bytes in the same run.
 
-#include "data/performancesfile.h"
+#include "corereadbaseline.h"
+#include "data/performancerecord.h"
 #include "loggenerator.h"
 
 #include <QTemporaryDir>
@@ -53,16 +54,8 @@ void BM_PlainSequentialRead(benchmark::State& state)
 
 void BM_ReadAndDecodeLiveRecords(benchmark::State& state)
 {
-    for (auto _ : state) {
-        PerformancesFile file;
-        file.open(logPath());
-        unsigned long long checksum = 0;
-        file.forEachLive(0, file.count(), [&checksum](std::uint32_t index, const Performance& p) {
-            checksum += index + p.date.year + p.routeNumber + p.time.seconds + static_cast<unsigned char>(p.notes[0]);
-            return true;
-        });
-        benchmark::DoNotOptimize(checksum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readEveryLiveRecord(logPath()));
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.SetBytesProcessed(state.iterations() * std::int64_t{kRecords} * PerformanceRecord::kSize);
 }

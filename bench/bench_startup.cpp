@@ -6,6 +6,7 @@
 #include "data/performancesfile.h"
 #include "data/yearmonthindex.h"
 #include "app/datetreeview.h"
+#include "corereadbaseline.h"
 #include "loggenerator.h"
 #include "platform/programpaths.h"
 
@@ -46,18 +47,6 @@ const QString& logPath()
     return path;
 }
 
-unsigned long long readEveryRecord()
-{
-    PerformancesFile file;
-    file.open(logPath());
-    unsigned long long checksum = 0;
-    file.forEachLive(0, file.count(), [&checksum](std::uint32_t index, const Performance& p) {
-        checksum += index + p.date.year + p.routeNumber + p.time.seconds + static_cast<unsigned char>(p.notes[0]);
-        return true;
-    });
-    return checksum;
-}
-
 void startToShownTree()
 {
     KorvaloFrame frame(logPath());
@@ -82,7 +71,7 @@ void BM_CoreReadOfLog(benchmark::State& state)
 {
     logPath();
     for (auto _ : state)
-        benchmark::DoNotOptimize(readEveryRecord());
+        benchmark::DoNotOptimize(readEveryLiveRecord(logPath()));
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
@@ -100,7 +89,7 @@ void BM_YearMonthIndexOfLog(benchmark::State& state)
 void BM_StartupToShownTree(benchmark::State& state)
 {
     logPath();
-    const double coreRead = fastestSeconds([] { benchmark::DoNotOptimize(readEveryRecord()); }, 5);
+    const double coreRead = fastestSeconds([] { benchmark::DoNotOptimize(readEveryLiveRecord(logPath())); }, 5);
     double fastestStartup = 1e30;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
