@@ -73,15 +73,10 @@ void PerformancesFile::copyTo(const QString& target) const
     RecordFile copy(PerformanceRecord::kSize);
     copy.open(target, RecordFile::OpenMode::CreateOrReplace);
     copy.setType(QString::fromLatin1(kPerformancesMimeType));
-    std::vector<char> block(std::size_t{kBlockRecords} * PerformanceRecord::kSize);
-    const std::uint32_t end = m_file.count();
-    for (std::uint32_t index = 0; index < end;) {
-        const std::uint32_t got = m_file.readMany(index, std::min(kBlockRecords, end - index), block.data());
-        if (got == 0)
-            break;
-        copy.writeMany(index, got, block.data(), RecordFile::Sync::Later);
-        index += got;
-    }
+    m_file.forEachBlock(0, m_file.count(), [&copy](std::uint32_t first, const char* records, std::uint32_t n) {
+        copy.writeMany(first, n, records, RecordFile::Sync::Later);
+        return true;
+    });
     copy.sync();
     copy.close();
 }

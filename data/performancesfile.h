@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <vector>
 
 /**
  * A log of performances: consecutive 118-byte records with no header. Indexes are stable for
@@ -13,7 +12,7 @@
  */
 class PerformancesFile final {
 public:
-    static constexpr std::uint32_t kBlockRecords = 4096;
+    static constexpr std::uint32_t kBlockRecords = RecordFile::kBlockRecords;
 
     PerformancesFile();
 
@@ -53,19 +52,14 @@ private:
 template <typename Visit>
 void PerformancesFile::forEachLive(std::uint32_t first, std::uint32_t end, Visit&& visit) const
 {
-    std::vector<char> block(std::size_t{kBlockRecords} * PerformanceRecord::kSize);
-    for (std::uint32_t index = first; index < end;) {
-        const std::uint32_t wanted = std::min(kBlockRecords, end - index);
-        const std::uint32_t got = m_file.readMany(index, wanted, block.data());
-        for (std::uint32_t i = 0; i < got; ++i) {
-            const char* record = block.data() + std::size_t{i} * PerformanceRecord::kSize;
+    m_file.forEachBlock(first, end, [&visit](std::uint32_t firstIndex, const char* records, std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* record = records + std::size_t{i} * PerformanceRecord::kSize;
             if (static_cast<unsigned char>(record[PerformanceRecord::kStatus]) == PerformanceRecord::kDeleted)
                 continue;
-            if (!visit(index + i, Performance::decode(record)))
-                return;
+            if (!visit(firstIndex + i, Performance::decode(record)))
+                return false;
         }
-        if (got < wanted)
-            return;
-        index += got;
-    }
+        return true;
+    });
 }

@@ -20,23 +20,16 @@ std::uint32_t RoutesFile::count() const
     return std::min(m_file.count(), kMaxRoutes);
 }
 
-RouteRecord RoutesFile::read(std::uint32_t index) const
-{
-    char record[RouteLayout::kSize];
-    m_file.read(index, record);
-    return RouteRecord::decode(record);
-}
-
 void RoutesFile::forEachLive(const std::function<void(quint16, const RouteRecord&)>& visit) const
 {
-    const std::uint32_t end = count();
-    std::vector<char> all(std::size_t{end} * RouteLayout::kSize);
-    const std::uint32_t got = m_file.readMany(0, end, all.data());
-    for (std::uint32_t i = 0; i < got; ++i) {
-        const RouteRecord record = RouteRecord::decode(all.data() + std::size_t{i} * RouteLayout::kSize);
-        if (!record.isDeleted())
-            visit(static_cast<quint16>(i), record);
-    }
+    m_file.forEachBlock(0, count(), [&visit](std::uint32_t first, const char* records, std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const RouteRecord record = RouteRecord::decode(records + std::size_t{i} * RouteLayout::kSize);
+            if (!record.isDeleted())
+                visit(static_cast<quint16>(first + i), record);
+        }
+        return true;
+    });
 }
 
 bool RoutesFile::hasName(const QString& name) const

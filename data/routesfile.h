@@ -25,7 +25,6 @@ public:
 
     /** Records that can carry a route number; a larger file's extra records are never read. */
     std::uint32_t count() const;
-    RouteRecord read(std::uint32_t index) const;
     /** Calls visit(number, record) for every live record in number order. */
     void forEachLive(const std::function<void(quint16, const RouteRecord&)>& visit) const;
     /** Whether a live record's name field equals `name` exactly. */

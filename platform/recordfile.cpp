@@ -140,19 +140,25 @@ std::uint64_t RecordFile::sizeInBytes() const
 {
     std::lock_guard guard(m_mutex);
     requireOpen("size");
+    return sizeLocked();
+}
+
+std::uint64_t RecordFile::sizeLocked() const
+{
     struct stat info {};
     if (::fstat(m_fd, &info) != 0)
         fail(QStringLiteral("Could not read the size of"), errno);
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+std::uint32_t RecordFile::recordsIn(std::uint64_t bytes) const
+{
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes / m_recordSize, std::numeric_limits<std::uint32_t>::max()));
+}
+
 std::uint32_t RecordFile::countLocked() const
 {
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0)
-        fail(QStringLiteral("Could not read the size of"), errno);
-    const std::uint64_t records = static_cast<std::uint64_t>(info.st_size) / m_recordSize;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(records, std::numeric_limits<std::uint32_t>::max()));
+    return recordsIn(sizeLocked());
 }
 
 void RecordFile::read(std::uint32_t index, char* record) const
@@ -199,10 +205,8 @@ std::uint32_t RecordFile::append(const char* record)
 
 void RecordFile::writeLocked(std::uint32_t index, std::uint32_t n, const char* records, Sync sync)
 {
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0)
-        fail(QStringLiteral("Could not read the size of"), errno);
-    const std::uint32_t existing = countLocked();
+    const std::uint64_t size = sizeLocked();
+    const std::uint32_t existing = recordsIn(size);
     if (index > existing || std::uint64_t{index} + n > std::numeric_limits<std::uint32_t>::max())
         throw CError(QStringLiteral("Could not write record %1 of %2: the file has only %3 records")
                          .arg(index).arg(m_path).arg(existing));
@@ -218,7 +222,7 @@ void RecordFile::writeLocked(std::uint32_t index, std::uint32_t n, const char* r
         const int error = errno;
         // Never leave part of a record behind: cut the file back to its old size and put back what was there.
         if (kept < bytes)
-            (void)::ftruncate(m_fd, info.st_size);
+            (void)::ftruncate(m_fd, static_cast<off_t>(size));
         if (kept > 0)
             (void)writeFully(m_fd, previous.data(), kept, offset);
         fail(QStringLiteral("Could not write to"), error);
@@ -241,18 +245,13 @@ void RecordFile::markDeleted(std::uint32_t index)
 
 bool RecordFile::find(const std::function<bool(const char*)>& test) const
 {
-    constexpr std::uint32_t kBatch = 4096;
-    std::vector<char> buffer(kBatch * m_recordSize);
-    for (std::uint32_t first = 0;;) {
-        const std::uint32_t got = readMany(first, kBatch, buffer.data());
-        for (std::uint32_t i = 0; i < got; ++i) {
-            if (test(buffer.data() + std::size_t{i} * m_recordSize))
-                return true;
-        }
-        if (got < kBatch)
-            return false;
-        first += got;
-    }
+    bool found = false;
+    forEachBlock(0, count(), [&](std::uint32_t, const char* records, std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n && !found; ++i)
+            found = test(records + std::size_t{i} * m_recordSize);
+        return !found;
+    });
+    return found;
 }
 
 void RecordFile::sync()

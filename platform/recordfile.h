@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 /**
  * A file of fixed-size records with no header, held open exclusively.
@@ -47,6 +49,16 @@ public:
     std::uint32_t append(const char* record);
     /** Marks record `index` deleted (first byte 1) in place; the file keeps its size. */
     void markDeleted(std::uint32_t index);
+    /** How many records a bulk reader takes in one positioned read. */
+    static constexpr std::uint32_t kBlockRecords = 4096;
+
+    /**
+     * Calls visit(firstIndex, records, n) for consecutive blocks of whole records, each read in one
+     * positioned read, from `first` up to `end` or the end of the file; stops when visit returns false.
+     */
+    template <typename Visit>
+    void forEachBlock(std::uint32_t first, std::uint32_t end, Visit&& visit) const;
+
     /** Whether any record, deleted ones included, passes `test`. */
     bool find(const std::function<bool(const char* record)>& test) const;
     void sync();
@@ -56,6 +68,8 @@ public:
 
 private:
     void requireOpen(const char* operation) const;
+    std::uint64_t sizeLocked() const;
+    std::uint32_t recordsIn(std::uint64_t bytes) const;
     std::uint32_t countLocked() const;
     void writeLocked(std::uint32_t index, std::uint32_t n, const char* records, Sync sync);
     void syncLocked();
@@ -66,3 +80,18 @@ private:
     int m_fd = -1;
     QString m_path;
 };
+
+template <typename Visit>
+void RecordFile::forEachBlock(std::uint32_t first, std::uint32_t end, Visit&& visit) const
+{
+    std::vector<char> block(std::size_t{kBlockRecords} * m_recordSize);
+    for (std::uint32_t index = first; index < end;) {
+        const std::uint32_t wanted = std::min(kBlockRecords, end - index);
+        const std::uint32_t got = readMany(index, wanted, block.data());
+        if (got > 0 && !visit(index, static_cast<const char*>(block.data()), got))
+            return;
+        if (got < wanted)
+            return;
+        index += got;
+    }
+}
