@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/commandmenu.h"
+#include "platform/widgets/commandmenu.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "app/helpkeyfilter.h"
 
 #include "app/helpviewer.h"
-#include "platform/commandmenu.h"
+#include "platform/widgets/commandmenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/helpviewer.h"
 
 #include "app/helpkeyfilter.h"
-#include "platform/windowplacement.h"
+#include "platform/widgets/windowplacement.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/filechooser.h"
-#include "app/windowopener.h"
+#include "platform/widgets/windowopener.h"
 #include "data/logstore.h"
 
 #include <QMainWindow>

@@ -1,9 +1,9 @@
 #include "app/preferencesdialog.h"
 
-#include "app/textspinbox.h"
+#include "platform/widgets/textspinbox.h"
 #include "data/units.h"
-#include "platform/commandmenu.h"
-#include "platform/messages.h"
+#include "platform/widgets/commandmenu.h"
+#include "platform/widgets/messages.h"
 #include "resources/helppanels.h"
 
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "app/productinformationdialog.h"
 
-#include "platform/commandmenu.h"
+#include "platform/widgets/commandmenu.h"
 #include "resources/strings.h"
 
 #include <QHBoxLayout>

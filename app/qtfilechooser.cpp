@@ -1,7 +1,7 @@
 #include "app/qtfilechooser.h"
 
 #include "app/helpviewer.h"
-#include "platform/commandmenu.h"
+#include "platform/widgets/commandmenu.h"
 #include "platform/filetype.h"
 
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 // the event loop is kept from running during the fill, the memory per listed row, and the time
 // for a performance added while a million rows are listed.
 
-#include "app/windowopener.h"
+#include "platform/widgets/windowopener.h"
 #include "data/formats.h"
 #include "data/logstore.h"
 #include "data/units.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/windowrequest.h"
+#include "platform/widgets/windowrequest.h"
 #include "data/datekey.h"
 
 #include <QMainWindow>

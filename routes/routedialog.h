@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/editdialog.h"
+#include "platform/widgets/editdialog.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -5,7 +5,7 @@
 #include "app/preferencesdialog.h"
 #include "app/productinformationdialog.h"
 #include "app/qtfilechooser.h"
-#include "app/textspinbox.h"
+#include "platform/widgets/textspinbox.h"
 #include "data/units.h"
 #include "platform/profile.h"
 #include "resources/commands.h"

@@ -5,7 +5,7 @@
 #include "app/helpviewer.h"
 #include "app/korvaloframe.h"
 #include "app/preferencesdialog.h"
-#include "app/textspinbox.h"
+#include "platform/widgets/textspinbox.h"
 #include "app/datetreeview.h"
 #include "resources/commands.h"
 #include "windowtestkit.h"

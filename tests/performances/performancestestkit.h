@@ -3,7 +3,7 @@
 // What the tests of the performances window share: the fixture log and its routes in a private
 // directory, an opener that records what it is asked for, and readers of what a window lists.
 
-#include "app/windowopener.h"
+#include "platform/widgets/windowopener.h"
 #include "data/logstore.h"
 #include "data/performance.h"
 #include "performances/performancesframe.h"

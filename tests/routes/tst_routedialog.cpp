@@ -1,11 +1,11 @@
 // The route dialog on real widgets: the save rules, the field limits, the two modes and a route
 // deleted while its dialog is open.
 
-#include "app/textspinbox.h"
+#include "platform/widgets/textspinbox.h"
 #include "data/logstore.h"
 #include "data/routesfile.h"
-#include "platform/commandmenu.h"
-#include "platform/limitedtextedit.h"
+#include "platform/widgets/commandmenu.h"
+#include "platform/widgets/limitedtextedit.h"
 #include "platform/text.h"
 #include "resources/helppanels.h"
 #include "routes/routedialog.h"

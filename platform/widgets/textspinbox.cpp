@@ -1,4 +1,4 @@
-#include "app/textspinbox.h"
+#include "platform/widgets/textspinbox.h"
 
 TextSpinBox::TextSpinBox(const QStringList& entries, QWidget* parent) : QSpinBox(parent), m_entries(entries)
 {

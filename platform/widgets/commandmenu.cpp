@@ -1,4 +1,4 @@
-#include "platform/commandmenu.h"
+#include "platform/widgets/commandmenu.h"
 
 #include "resources/commands.h"
 #include "resources/strings.h"

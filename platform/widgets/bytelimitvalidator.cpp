@@ -1,4 +1,4 @@
-#include "platform/bytelimitvalidator.h"
+#include "platform/widgets/bytelimitvalidator.h"
 
 ByteLimitValidator::ByteLimitValidator(int maxBytes, QObject* parent) : QValidator(parent), m_maxBytes(maxBytes) {}
 

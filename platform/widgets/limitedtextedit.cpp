@@ -1,4 +1,4 @@
-#include "platform/limitedtextedit.h"
+#include "platform/widgets/limitedtextedit.h"
 
 #include "platform/text.h"
 

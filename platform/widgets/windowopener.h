@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/windowrequest.h"
+#include "platform/widgets/windowrequest.h"
 
 /** The one place that opens the program's windows; the main window implements it. */
 class WindowOpener {

@@ -1,8 +1,8 @@
-#include "platform/editdialog.h"
+#include "platform/widgets/editdialog.h"
 
 #include "platform/cerror.h"
-#include "platform/commandmenu.h"
-#include "platform/messages.h"
+#include "platform/widgets/commandmenu.h"
+#include "platform/widgets/messages.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
