@@ -1,5 +1,6 @@
 #include "app/framemenus.h"
 
+#include "platform/widgets/windowcommands.h"
 #include "resources/commands.h"
 
 namespace FrameMenus {
@@ -10,16 +11,8 @@ std::vector<CommandMenuItem> itemMenu()
 {
     return {
         {OpenPerformances, QStringLiteral("Open ~Performances"), {}},
-        {SummaryMenu, QStringLiteral("~Summary"),
-         {
-             {DateSummary, QStringLiteral("Date"), {}},
-             {RouteSummary, QStringLiteral("~Route"), {}},
-         }},
-        {GraphMenu, QStringLiteral("~Graph"),
-         {
-             {WeightGraph, QStringLiteral("~Weight"), {}},
-             {HeartRateGraph, QStringLiteral("~Heart rate"), {}},
-         }},
+        WindowCommands::summaryMenu(),
+        WindowCommands::graphMenu(),
     };
 }
 
@@ -33,11 +26,7 @@ std::vector<CommandMenuItem> backgroundMenu()
              {SaveAs, QStringLiteral("~Save as..."), {}},
          }},
         {Settings, QStringLiteral("Settings..."), {}},
-        {CreateMenu, QStringLiteral("~Create"),
-         {
-             {CreateRoute, QStringLiteral("~Route...\tAlt+R"), {}},
-             {CreatePerformance, QStringLiteral("~Performance...\tAlt+P"), {}},
-         }},
+        WindowCommands::createMenu(),
         {OpenRoutes, QStringLiteral("Open ~Routes"), {}},
         {HelpMenu, QStringLiteral("~Help"),
          {

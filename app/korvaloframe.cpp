@@ -7,9 +7,11 @@
 #include "app/preferencesdialog.h"
 #include "app/productinformationdialog.h"
 #include "app/qtfilechooser.h"
+#include "app/windowkinds.h"
 #include "data/yearmonthindex.h"
-#include "performances/performancesframe.h"
 #include "platform/widgets/editdialog.h"
+#include "platform/widgets/logwindows.h"
+#include "platform/widgets/windowcommands.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/messages.h"
@@ -17,7 +19,6 @@
 #include "resources/commands.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
-#include "routes/routedialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,21 +32,11 @@ using namespace Commands;
 
 const QString KorvaloFrame::kPlacementKey = QStringLiteral("KorvaloFrame");
 
-namespace {
-
-void bringToFront(QWidget* window)
-{
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
-}
-
-} // namespace
-
 KorvaloFrame::KorvaloFrame(const std::optional<QString>& path, std::unique_ptr<FileChooser> chooser, QWidget* parent)
-    : QMainWindow(parent), m_chooser(chooser ? std::move(chooser) : std::make_unique<QtFileChooser>())
+    : QMainWindow(parent), m_chooser(chooser ? std::move(chooser) : std::make_unique<QtFileChooser>()),
+      m_windows(new LogWindows(m_log, this))
 {
+    registerWindowKinds(m_registry);
     CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
     EditDialog::setHelpHandler([](int panel) {
         if (HelpViewer* help = HelpViewer::instance())
@@ -67,21 +58,7 @@ KorvaloFrame::~KorvaloFrame()
 {
     // The nodes close their windows while the log those windows show is still here.
     m_model->clear();
-    deleteLogWindows();
-}
-
-void KorvaloFrame::deleteLogWindows()
-{
-    // Every window that works on the log goes before the log does; a window still filling waits
-    // for its loader to finish the block it is reading. Deleting one window may delete others it
-    // owns, so all are held by guarded pointers first.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<PerformancesFrame*>(window) || qobject_cast<EditDialog*>(window))
-            windows.append(window);
-    }
-    for (const QPointer<QWidget>& window : windows)
-        delete window.data();
+    m_windows->deleteAll();
 }
 
 void KorvaloFrame::createTree()
@@ -137,6 +114,10 @@ void KorvaloFrame::loadStartingLog(const std::optional<QString>& path)
 
 void KorvaloFrame::command(int id)
 {
+    if (const std::optional<WindowRequest> request = WindowCommands::requestFor(id, m_currentKey, std::nullopt, this)) {
+        openWindow(*request);
+        return;
+    }
     switch (id) {
     case HelpIndex:
     case GeneralHelp:
@@ -162,92 +143,46 @@ void KorvaloFrame::command(int id)
     case Exit:
         close();
         break;
-    case CreateRoute:
-        openWindow({WindowRequest::Kind::RouteDialog, {}, std::nullopt, -1, this});
-        break;
-    case CreatePerformance:
-        openWindow({WindowRequest::Kind::PerformanceDialog, {}, std::nullopt, -1, this});
-        break;
-    case OpenRoutes:
-        openWindow({WindowRequest::Kind::RoutesWindow, {}, std::nullopt, -1, this});
-        break;
-    case OpenPerformances:
-        openPerformancesForKey(m_currentKey);
-        break;
-    case DateSummary:
-        requestForCurrentNode(WindowRequest::Kind::DateSummary);
-        break;
-    case RouteSummary:
-        requestForCurrentNode(WindowRequest::Kind::RouteSummary);
-        break;
-    case WeightGraph:
-        requestForCurrentNode(WindowRequest::Kind::WeightGraph);
-        break;
-    case HeartRateGraph:
-        requestForCurrentNode(WindowRequest::Kind::HeartRateGraph);
-        break;
     default:
         // Delete belongs to the performances window; here it, like any other id, does nothing.
         break;
     }
 }
 
-void KorvaloFrame::requestForCurrentNode(WindowRequest::Kind kind)
-{
-    openWindow({kind, m_currentKey, std::nullopt, -1, this});
-}
-
 void KorvaloFrame::openWindow(const WindowRequest& request)
 {
-    switch (request.kind) {
-    case WindowRequest::Kind::Performances:
+    // A node's performances window is unique: the node remembers it.
+    if (request.kind == WindowRequest::Kind::Performances) {
         openPerformancesForKey(request.key);
-        break;
-    case WindowRequest::Kind::RouteDialog:
-        // A stand-alone route dialog stays until the user closes it, even when the window that
-        // asked for it closes first: the main window keeps it.
-        openRouteDialog(request.route);
-        break;
-    case WindowRequest::Kind::PerformanceDialog:
-    case WindowRequest::Kind::RoutesWindow:
-    case WindowRequest::Kind::DateSummary:
-    case WindowRequest::Kind::RouteSummary:
-    case WindowRequest::Kind::WeightGraph:
-    case WindowRequest::Kind::HeartRateGraph:
-    case WindowRequest::Kind::RouteGraph:
-        // These windows are opened here once they exist.
-        break;
+        return;
     }
+    createWindow(request);
+}
+
+QWidget* KorvaloFrame::createWindow(const WindowRequest& request)
+{
+    const WindowRegistry::Entry* entry = m_registry.find(request.kind);
+    if (!entry)
+        return nullptr; // a kind whose window does not exist yet
+    QWidget* window = entry->create(WindowContext{.log = m_log, .opener = *this, .mainWindow = this}, request);
+    if (window)
+        m_windows->adopt(window, entry->lifetime);
+    return window;
 }
 
 void KorvaloFrame::openNode(TreeObject& node)
 {
     if (node.hasOpenWindow()) {
-        bringToFront(node.performancesWindow());
+        WindowPlacement::bringToFront(node.performancesWindow());
         return;
     }
-    node.setPerformancesWindow(createPerformancesWindow(node.key()));
+    node.setPerformancesWindow(createWindow(WindowRequest{.kind = WindowRequest::Kind::Performances, .key = node.key(), .owner = this}));
 }
 
 void KorvaloFrame::openPerformancesForKey(const DateKey& key)
 {
     if (TreeObject* node = m_model->findNode(key))
         openNode(*node);
-}
-
-QWidget* KorvaloFrame::createPerformancesWindow(const DateKey& key)
-{
-    auto* window = new PerformancesFrame(m_log, *this, key);
-    window->show();
-    bringToFront(window);
-    return window;
-}
-
-void KorvaloFrame::openRouteDialog(std::optional<quint16> route)
-{
-    auto* dialog = new RouteDialog(m_log, route, true, this);
-    dialog->move(150, 150);
-    dialog->show();
 }
 
 void KorvaloFrame::guarded(const std::function<void()>& action, const QString& failureText)
@@ -360,6 +295,6 @@ void KorvaloFrame::closeEvent(QCloseEvent* event)
     event->accept();
     // Quitting asks every window to close, and a performances window still filling would refuse
     // until its loader has stopped: the log's windows go first.
-    deleteLogWindows();
+    m_windows->deleteAll();
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

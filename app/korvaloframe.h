@@ -2,6 +2,7 @@
 
 #include "app/filechooser.h"
 #include "platform/widgets/windowopener.h"
+#include "platform/widgets/windowregistry.h"
 #include "data/logstore.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 
 class DateTreeModel;
 class DateTreeView;
+class LogWindows;
 class QLabel;
 class QMenu;
 class TreeObject;
@@ -75,20 +77,18 @@ private:
     void showPreferences();
     void showProductInformation();
     void showHelp(int id);
-    void requestForCurrentNode(WindowRequest::Kind kind);
-    /** A stand-alone route dialog at (150, 150): route `route`, or a new one with none. */
-    void openRouteDialog(std::optional<quint16> route);
-    void deleteLogWindows();
+    /** The window the registry makes for `request`, taken in by the log's windows; none when the kind has none. */
+    QWidget* createWindow(const WindowRequest& request);
 
     void buildTree();
     void updateTitle();
     void showNodeMenu(const QModelIndex& index, const QPoint& globalPos);
     void showBackgroundMenu(const QPoint& globalPos);
-    /** A new performances window for `key`; none until that window exists. */
-    QWidget* createPerformancesWindow(const DateKey& key);
 
     LogStore m_log;
     std::unique_ptr<FileChooser> m_chooser;
+    WindowRegistry m_registry;
+    LogWindows* m_windows = nullptr;
     DateTreeModel* m_model = nullptr;
     DateTreeView* m_tree = nullptr;
     QMenu* m_itemMenu = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/windowcommands.h"
 #include "platform/widgets/windowplacement.h"
 #include "resources/commands.h"
 #include "resources/helppanels.h"
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QTableView>
 
 using namespace Commands;
@@ -39,15 +39,14 @@ std::vector<CommandMenuItem> rowMenuItems()
 std::vector<CommandMenuItem> backgroundMenuItems()
 {
     return {
-        {CreateMenu, QStringLiteral("~Create"),
-         {{CreateRoute, QStringLiteral("~Route...\tAlt+R"), {}}, {CreatePerformance, QStringLiteral("~Performance...\tAlt+P"), {}}}},
+        WindowCommands::createMenu(),
         {SortMenu, QStringLiteral("~Sort"),
          {{SortByDate, QStringLiteral("~Date"), {}},
           {SortByDateDescending, QStringLiteral("~Date Descending"), {}},
           {SortByTime, QStringLiteral("~Time"), {}},
           {SortByRoute, QStringLiteral("~Route"), {}}}},
-        {SummaryMenu, QStringLiteral("~Summary"), {{DateSummary, QStringLiteral("Date"), {}}, {RouteSummary, QStringLiteral("~Route"), {}}}},
-        {GraphMenu, QStringLiteral("~Graph"), {{WeightGraph, QStringLiteral("~Weight"), {}}, {HeartRateGraph, QStringLiteral("~Heart rate"), {}}}},
+        WindowCommands::summaryMenu(),
+        WindowCommands::graphMenu(),
     };
 }
 
@@ -72,8 +71,6 @@ PerformancesFrame::PerformancesFrame(LogStore& store, WindowOpener& opener, cons
     connect(m_feed, &PerformancesFeed::loadFinished, this, &PerformancesFrame::fillEnded);
     connect(m_feed, &PerformancesFeed::routeMissing, this, &PerformancesFrame::reportMissingRoute);
     connect(m_feed, &PerformancesFeed::loadFailed, this, &PerformancesFrame::reportFailure);
-    // The windows of a log close when another log is loaded.
-    connect(&m_store, &LogStore::aboutToLoad, this, &QWidget::close);
     m_feed->start();
 }
 
@@ -113,17 +110,7 @@ void PerformancesFrame::buildMenus()
 {
     m_rowMenu = CommandMenu::build(this, rowMenuItems(), [this](int command) { runCommand(command, Target::MenuRow); });
     m_backgroundMenu = CommandMenu::build(this, backgroundMenuItems(), [this](int command) { runCommand(command, Target::Selection); });
-    showHintsOf(m_rowMenu);
-    showHintsOf(m_backgroundMenu);
     CommandMenu::addFrameAccelerators(this, [this](int command) { runCommand(command, Target::Selection); });
-}
-
-void PerformancesFrame::showHintsOf(QMenu* menu)
-{
-    // A context menu is a window of its own, so its hints stop there; pass them to the info line.
-    menu->installEventFilter(this);
-    for (QMenu* submenu : menu->findChildren<QMenu*>())
-        submenu->installEventFilter(this);
 }
 
 void PerformancesFrame::buildStatusLine()
@@ -156,14 +143,6 @@ bool PerformancesFrame::isLoading() const
 
 bool PerformancesFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::StatusTip && qobject_cast<QMenu*>(watched)) {
-        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        if (tip.isEmpty())
-            statusBar()->clearMessage();
-        else
-            statusBar()->showMessage(tip);
-        return true;
-    }
     // The mouse opens a menu on the viewport, the keyboard's menu key on the view itself.
     if ((watched == m_view->viewport() || watched == m_view) && event->type() == QEvent::ContextMenu) {
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
@@ -222,6 +201,10 @@ void PerformancesFrame::runCommand(int command, Target target)
 {
     const std::optional<int> row = targetRow(target);
     const std::optional<quint16> rowRoute = row ? std::optional<quint16>(m_model->rowAt(*row).route) : std::nullopt;
+    if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, m_key, rowRoute, this)) {
+        m_opener.openWindow(*request);
+        return;
+    }
     switch (command) {
     case SortByDate:
         m_model->sortBy(PerformancesModel::Order::DateAscending);
@@ -235,49 +218,14 @@ void PerformancesFrame::runCommand(int command, Target target)
     case SortByRoute:
         m_model->sortBy(PerformancesModel::Order::Route);
         break;
-    case CreatePerformance:
-        request(WindowRequest::Kind::PerformanceDialog);
-        break;
-    case CreateRoute:
-        request(WindowRequest::Kind::RouteDialog);
-        break;
-    case CreateAnother:
-        if (rowRoute)
-            request(WindowRequest::Kind::PerformanceDialog, rowRoute);
-        break;
-    case OpenRoute:
-        if (rowRoute)
-            request(WindowRequest::Kind::RouteDialog, rowRoute);
-        break;
-    case GraphRouteTimes:
-        if (rowRoute)
-            request(WindowRequest::Kind::RouteGraph, rowRoute);
-        break;
     case DeletePerformance:
         if (row)
             deleteRow(*row);
-        break;
-    case RouteSummary:
-        request(WindowRequest::Kind::RouteSummary);
-        break;
-    case DateSummary:
-        request(WindowRequest::Kind::DateSummary);
-        break;
-    case WeightGraph:
-        request(WindowRequest::Kind::WeightGraph);
-        break;
-    case HeartRateGraph:
-        request(WindowRequest::Kind::HeartRateGraph);
         break;
     default:
         // F3 and any other command do nothing here.
         break;
     }
-}
-
-void PerformancesFrame::request(WindowRequest::Kind kind, std::optional<quint16> route, qint64 performanceIndex)
-{
-    m_opener.openWindow({kind, m_key, route, performanceIndex, this});
 }
 
 void PerformancesFrame::openRow(int row)
@@ -286,7 +234,12 @@ void PerformancesFrame::openRow(int row)
         return;
     const std::uint32_t record = m_model->rowAt(row).index;
     m_model->markInUse(row);
-    request(WindowRequest::Kind::PerformanceDialog, std::nullopt, static_cast<qint64>(record));
+    m_opener.openWindow(WindowRequest{
+        .kind = WindowRequest::Kind::PerformanceDialog,
+        .key = m_key,
+        .performanceIndex = static_cast<qint64>(record),
+        .owner = this,
+    });
 }
 
 void PerformancesFrame::deleteRow(int row)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/widgets/windowrequest.h"
 #include "data/datekey.h"
 
 #include <QMainWindow>
@@ -51,7 +50,6 @@ private:
     void buildView();
     void buildMenus();
     void buildStatusLine();
-    void showHintsOf(QMenu* menu);
 
     void showMenuAt(const QPoint& viewportPos, bool fromKeyboard);
     void runCommand(int command, Target target);
@@ -59,7 +57,6 @@ private:
     std::optional<int> firstSelectedRow() const;
     void openRow(int row);
     void deleteRow(int row);
-    void request(WindowRequest::Kind kind, std::optional<quint16> route = std::nullopt, qint64 performanceIndex = -1);
 
     void showProgress(int percent);
     void fillEnded(bool stopped);

@@ -18,4 +18,12 @@ void save(const QWidget* window, const QString& key)
     Profile::programProfile(QString()).writePlacement(key, window->saveGeometry());
 }
 
+void bringToFront(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace WindowPlacement

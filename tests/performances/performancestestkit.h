@@ -3,6 +3,7 @@
 // What the tests of the performances window share: the fixture log and its routes in a private
 // directory, an opener that records what it is asked for, and readers of what a window lists.
 
+#include "platform/widgets/logwindows.h"
 #include "platform/widgets/windowopener.h"
 #include "data/logstore.h"
 #include "data/performance.h"
@@ -46,6 +47,7 @@ protected:
         const QString log = m_directory->copyFixture(QFINDTESTDATA("data/fixture.log"), QStringLiteral("logs/fixture.log"));
         m_store = std::make_unique<LogStore>();
         m_store->loadNamed(log);
+        m_windows = std::make_unique<LogWindows>(*m_store);
         m_opener.requests.clear();
     }
 
@@ -61,6 +63,7 @@ protected:
             frame->close();
         for (const auto& frame : frames)
             QTRY_VERIFY(frame.isNull());
+        m_windows.reset();
         m_store.reset();
         m_directory.reset();
     }
@@ -72,6 +75,8 @@ protected:
     PerformancesFrame* open(const DateKey& key, bool waitForFill = true)
     {
         auto* frame = new PerformancesFrame(*m_store, m_opener, key);
+        // Held as the main window holds it: the window goes when another log is loaded.
+        m_windows->adopt(frame, WindowRegistry::Lifetime::UntilLoad);
         new QAbstractItemModelTester(frame->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, frame);
         QSignalSpy filled(frame, &PerformancesFrame::loadFinished);
         frame->show();
@@ -82,6 +87,7 @@ protected:
 
     std::unique_ptr<TestDirectory> m_directory;
     std::unique_ptr<LogStore> m_store;
+    std::unique_ptr<LogWindows> m_windows;
     RecordingOpener m_opener;
 };
 

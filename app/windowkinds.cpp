@@ -1,0 +1,10 @@
+#include "app/windowkinds.h"
+
+#include "performances/performanceswindows.h"
+#include "routes/routewindows.h"
+
+void registerWindowKinds(WindowRegistry& registry)
+{
+    PerformancesWindows::registerIn(registry);
+    RouteWindows::registerIn(registry);
+}

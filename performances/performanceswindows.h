@@ -1,0 +1,10 @@
+#pragma once
+
+class WindowRegistry;
+
+/** The windows this folder opens: a node's performances window. */
+namespace PerformancesWindows {
+
+void registerIn(WindowRegistry& registry);
+
+} // namespace PerformancesWindows

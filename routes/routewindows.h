@@ -1,0 +1,10 @@
+#pragma once
+
+class WindowRegistry;
+
+/** The windows this folder opens: the stand-alone route form. */
+namespace RouteWindows {
+
+void registerIn(WindowRegistry& registry);
+
+} // namespace RouteWindows
