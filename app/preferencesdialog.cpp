@@ -14,7 +14,7 @@
 
 PreferencesDialog::PreferencesDialog(QWidget* owner)
     : QDialog(owner),
-      m_units(new TextSpinBox({Units::distanceUnitName(0), Units::distanceUnitName(1)}, this)),
+      m_units(new TextSpinBox({Units::distanceUnitName(DistanceUnit::Kilometres), Units::distanceUnitName(DistanceUnit::Miles)}, this)),
       m_ok(new QPushButton(tr("&OK"), this))
 {
     setWindowTitle(tr("Preferences"));
@@ -23,7 +23,7 @@ PreferencesDialog::PreferencesDialog(QWidget* owner)
     CommandMenu::setHelpPanel(m_ok, HelpPanels::kPreferencesOk);
 
     // Only the two units exist; any other stored value shows the default, kilometres.
-    m_units->setValue(readDistanceUnit() == static_cast<int>(DistanceUnit::Miles) ? 1 : 0);
+    m_units->setValue(readDistanceUnit() == DistanceUnit::Miles ? 1 : 0);
     m_ok->setDefault(true);
 
     auto* label = new QLabel(tr("Distance units"), this);
@@ -43,7 +43,7 @@ PreferencesDialog::PreferencesDialog(QWidget* owner)
 
 void PreferencesDialog::storeAndClose()
 {
-    if (!writeDistanceUnit(m_units->value())) {
+    if (!writeDistanceUnit(static_cast<DistanceUnit>(m_units->value()))) {
         Messages::whoa(this, tr("The setting could not be stored in the profile."));
         return;
     }

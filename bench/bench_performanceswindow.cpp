@@ -85,7 +85,7 @@ void BM_CoreReadAndFormat(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        const int unit = readDistanceUnit();
+        const DistanceUnit unit = readDistanceUnit();
         std::size_t characters = 0;
         std::uint32_t rows = 0;
         const auto file = log.performances();

@@ -46,29 +46,28 @@ QString distanceText(const Route& route)
     return distanceText(route.distance);
 }
 
-QString paceText(const Route& route, const ElapsedTime& time, int distanceUnit)
+QString paceText(const Route& route, const ElapsedTime& time, DistanceUnit distanceUnit)
 {
     if (time.isEmpty())
         return {};
     // Seconds counted exactly and hours kept in double, so that no time loses a second.
     const double hours = time.minutes / Units::kMinutesPerHour + time.hours + time.seconds / Units::kSecondsPerHour;
     float distance = route.distance;
-    switch (route.paceUnits) {
-    case static_cast<quint8>(PaceUnit::Kph):
-        if (distanceUnit == static_cast<int>(DistanceUnit::Miles))
+    switch (static_cast<PaceUnit>(route.paceUnits)) {
+    case PaceUnit::Kph:
+        if (distanceUnit == DistanceUnit::Miles)
             distance = static_cast<float>(distance * Units::kKilometresPerMile);
         return speedText(distance, hours);
-    case static_cast<quint8>(PaceUnit::Mph):
-        if (distanceUnit == static_cast<int>(DistanceUnit::Kilometres))
+    case PaceUnit::Mph:
+        if (distanceUnit == DistanceUnit::Kilometres)
             distance = static_cast<float>(distance / Units::kKilometresPerMile);
         return speedText(distance, hours);
-    case static_cast<quint8>(PaceUnit::MinPerMile):
-        if (distanceUnit == static_cast<int>(DistanceUnit::Kilometres))
+    case PaceUnit::MinPerMile:
+        if (distanceUnit == DistanceUnit::Kilometres)
             distance = static_cast<float>(Units::kMilesPerKilometre * distance);
         return minutesPerMileText(time.totalSeconds(), distance);
-    default:
-        return {};
     }
+    return {};
 }
 
 QString paceText(const Route& route, const ElapsedTime& time)

@@ -17,7 +17,7 @@ QString distanceText(const Route& route);
  * The speed ("%.1f") or pace ("m:ss" per mile) of `time` over `route` in the route's pace unit,
  * with route distances taken to be in `distanceUnit`. Empty when no time was entered.
  */
-QString paceText(const Route& route, const ElapsedTime& time, int distanceUnit);
+QString paceText(const Route& route, const ElapsedTime& time, DistanceUnit distanceUnit);
 /** The same with the distance unit read from the profile, as every pace shown afresh does. */
 QString paceText(const Route& route, const ElapsedTime& time);
 /** "yyyymmdd": eight digits whose byte order is the dates' order. */

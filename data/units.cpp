@@ -9,33 +9,32 @@ const QString kKey = QStringLiteral("Units");
 
 namespace Units {
 
-QString paceUnitName(int paceUnit)
+QString paceUnitName(PaceUnit paceUnit)
 {
     switch (paceUnit) {
-    case 0:
+    case PaceUnit::Kph:
         return QStringLiteral("kph");
-    case 1:
+    case PaceUnit::Mph:
         return QStringLiteral("mph");
-    case 2:
+    case PaceUnit::MinPerMile:
         return QStringLiteral("min/mile");
-    default:
-        return {};
     }
+    return {};
 }
 
-QString distanceUnitName(int distanceUnit)
+QString distanceUnitName(DistanceUnit distanceUnit)
 {
-    return distanceUnit == 1 ? QStringLiteral("miles") : QStringLiteral("kilometres");
+    return distanceUnit == DistanceUnit::Miles ? QStringLiteral("miles") : QStringLiteral("kilometres");
 }
 
 } // namespace Units
 
-int readDistanceUnit()
+DistanceUnit readDistanceUnit()
 {
-    return Profile::programProfile(kApplication).readInt(kKey, 0);
+    return static_cast<DistanceUnit>(Profile::programProfile(kApplication).readInt(kKey, 0));
 }
 
-bool writeDistanceUnit(int unit)
+bool writeDistanceUnit(DistanceUnit unit)
 {
-    return Profile::programProfile(kApplication).writeInt(kKey, unit);
+    return Profile::programProfile(kApplication).writeInt(kKey, static_cast<int>(unit));
 }

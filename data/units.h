@@ -2,10 +2,13 @@
 
 #include <QString>
 
-/** The unit in which route distances are typed and stored. */
+/**
+ * The unit in which route distances are typed and stored. The profile may hold another number;
+ * it converts no distance, so it is kept as it is.
+ */
 enum class DistanceUnit : int { Kilometres = 0, Miles = 1 };
 
-/** The unit in which a route's paces are shown. */
+/** The unit in which a route's paces are shown; a route record may hold any other byte, which shows no pace. */
 enum class PaceUnit : quint8 { Kph = 0, Mph = 1, MinPerMile = 2 };
 
 namespace Units {
@@ -16,13 +19,13 @@ inline constexpr double kMinutesPerHour = 60.0;
 inline constexpr double kSecondsPerHour = 3600.0;
 
 /** "kph", "mph" or "min/mile"; an empty text for any other value. */
-QString paceUnitName(int paceUnit);
-/** "kilometres" or "miles". */
-QString distanceUnitName(int distanceUnit);
+QString paceUnitName(PaceUnit paceUnit);
+/** "kilometres" or "miles"; any value but miles reads as kilometres. */
+QString distanceUnitName(DistanceUnit distanceUnit);
 
 } // namespace Units
 
 /** The setting "Settings"/"Units" of the profile; 0 (kilometres) when missing or unreadable. */
-int readDistanceUnit();
+DistanceUnit readDistanceUnit();
 /** Stores the setting; false when the profile could not be written. */
-bool writeDistanceUnit(int unit);
+bool writeDistanceUnit(DistanceUnit unit);

@@ -2,6 +2,7 @@
 
 #include "data/datetypes.h"
 #include "data/performance.h"
+#include "data/units.h"
 
 #include <cstdint>
 
@@ -23,7 +24,7 @@ struct PerformanceRow {
     quint16 route = 0;
 
     /** A row for record `index`; its pace is shown in `distanceUnit`, the setting of now. */
-    static PerformanceRow from(const Performance& performance, std::uint32_t index, int distanceUnit)
+    static PerformanceRow from(const Performance& performance, std::uint32_t index, DistanceUnit distanceUnit)
     {
         PerformanceRow row;
         row.index = index;
@@ -40,10 +41,10 @@ struct PerformanceRow {
      * The setting the pace was built with. Any setting other than 0 and 1 converts no distance,
      * so it is kept as 2, which does the same.
      */
-    int distanceUnit() const { return (flags & kUnitMask) >> kUnitShift; }
-    void setDistanceUnit(int unit)
+    DistanceUnit distanceUnit() const { return static_cast<DistanceUnit>((flags & kUnitMask) >> kUnitShift); }
+    void setDistanceUnit(DistanceUnit unit)
     {
-        const int kept = unit == 0 || unit == 1 ? unit : 2;
+        const int kept = unit == DistanceUnit::Kilometres || unit == DistanceUnit::Miles ? static_cast<int>(unit) : 2;
         flags = static_cast<quint8>((flags & ~kUnitMask) | (kept << kUnitShift));
     }
 };

@@ -65,7 +65,7 @@ private:
     std::vector<bool> m_known;
     std::shared_ptr<Batch> m_batch;
     std::uint32_t m_batchStart = 0;
-    int m_distanceUnit = 0;
+    DistanceUnit m_distanceUnit = DistanceUnit::Kilometres;
 };
 
 PerformancesLoader::PerformancesLoader(std::shared_ptr<const PerformancesFile> file, const RouteTable& routes, const DateKey& key)

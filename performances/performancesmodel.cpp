@@ -237,7 +237,7 @@ void PerformancesModel::noteRoute(const Route& route)
     m_routeRanksValid = false;
 }
 
-void PerformancesModel::updateRoute(const Route& route, int distanceUnit)
+void PerformancesModel::updateRoute(const Route& route, DistanceUnit distanceUnit)
 {
     m_routes.insert(route.number, route);
     m_routeRanksValid = false;

@@ -52,7 +52,7 @@ public:
     /** Remembers a route that rows refer to, unless a newer copy of it is already known. */
     void noteRoute(const Route& route);
     /** A route was edited: its rows show its new texts and build their paces in `distanceUnit`. */
-    void updateRoute(const Route& route, int distanceUnit);
+    void updateRoute(const Route& route, DistanceUnit distanceUnit);
 
     /** Bytes the model holds for its rows, for the measurements. */
     std::size_t rowBytes() const { return m_rows.capacity() * sizeof(PerformanceRow); }

@@ -28,7 +28,7 @@ const QString kNameTaken = QStringLiteral("You already have a route with that na
 
 QStringList paceUnitNames()
 {
-    return {Units::paceUnitName(0), Units::paceUnitName(1), Units::paceUnitName(2)};
+    return {Units::paceUnitName(PaceUnit::Kph), Units::paceUnitName(PaceUnit::Mph), Units::paceUnitName(PaceUnit::MinPerMile)};
 }
 
 /** A field about `characters` average characters wide. */

@@ -61,7 +61,7 @@ private slots:
         QFETCH(std::optional<int>, stored);
         QFETCH(QString, shown);
         if (stored)
-            writeDistanceUnit(*stored);
+            writeDistanceUnit(DistanceUnit{*stored});
         PreferencesDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Preferences"));
         QCOMPARE(dialog.unitSpin()->entries(), (QStringList{"kilometres", "miles"}));
@@ -84,7 +84,7 @@ private slots:
     {
         QFETCH(QString, way);
         QFETCH(std::optional<int>, expected);
-        writeDistanceUnit(7);
+        writeDistanceUnit(DistanceUnit{7});
         PreferencesDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -140,7 +140,7 @@ private slots:
         frame.command(Commands::Settings);
         QVERIFY(answer.seen());
         QCOMPARE(title, QStringLiteral("Preferences"));
-        QCOMPARE(readDistanceUnit(), 1);
+        QCOMPARE(readDistanceUnit(), DistanceUnit::Miles);
     }
 
     void productInformationShowsNameAndVersion()

@@ -174,10 +174,10 @@ void TestFormats::paceText()
     QFETCH(QString, text);
 
     const ElapsedTime time{static_cast<quint8>(hours), static_cast<quint8>(minutes), static_cast<quint8>(seconds)};
-    QCOMPARE(Formats::paceText(routeOf(distance, paceUnit), time, distanceUnit), text);
+    QCOMPARE(Formats::paceText(routeOf(distance, paceUnit), time, DistanceUnit{distanceUnit}), text);
 
     // The same through the profile, for the units the profile can hold.
-    QVERIFY(writeDistanceUnit(distanceUnit));
+    QVERIFY(writeDistanceUnit(DistanceUnit{distanceUnit}));
     QCOMPARE(Formats::paceText(routeOf(distance, paceUnit), time), text);
 }
 
@@ -187,9 +187,9 @@ void TestFormats::paceTextReadsTheSettingOnEveryCall()
     const ElapsedTime time{0, 24, 0};
     QVERIFY(!QFile::exists(m_env->profilePath()));
     QCOMPARE(Formats::paceText(route, time), QStringLiteral("7.5"));
-    QVERIFY(writeDistanceUnit(1));
+    QVERIFY(writeDistanceUnit(DistanceUnit::Miles));
     QCOMPARE(Formats::paceText(route, time), QStringLiteral("12.1"));
-    QVERIFY(writeDistanceUnit(0));
+    QVERIFY(writeDistanceUnit(DistanceUnit::Kilometres));
     QCOMPARE(Formats::paceText(route, time), QStringLiteral("7.5"));
 }
 
@@ -230,16 +230,16 @@ void TestFormats::dateSortKeysSortAsDates()
 
 void TestFormats::distanceUnitSetting()
 {
-    QCOMPARE(readDistanceUnit(), 0);
+    QCOMPARE(readDistanceUnit(), DistanceUnit::Kilometres);
     QVERIFY(!QFile::exists(m_env->profilePath()));
 
-    QVERIFY(writeDistanceUnit(1));
-    QCOMPARE(readDistanceUnit(), 1);
+    QVERIFY(writeDistanceUnit(DistanceUnit::Miles));
+    QCOMPARE(readDistanceUnit(), DistanceUnit::Miles);
     const QByteArray ini = ScratchEnvironment::readFile(m_env->profilePath());
     QCOMPARE(ini, QByteArray("[Settings]\nUnits=1\n"));
 
-    QVERIFY(writeDistanceUnit(0));
-    QCOMPARE(readDistanceUnit(), 0);
+    QVERIFY(writeDistanceUnit(DistanceUnit::Kilometres));
+    QCOMPARE(readDistanceUnit(), DistanceUnit::Kilometres);
 }
 
 void TestFormats::unreadableProfileGivesKilometres_data()
@@ -261,17 +261,17 @@ void TestFormats::unreadableProfileGivesKilometres()
         m_env->makeDirectory(QStringLiteral("korvalo.ini"));
     else
         m_env->writeFile(QStringLiteral("korvalo.ini"), contents);
-    QCOMPARE(readDistanceUnit(), 0);
+    QCOMPARE(readDistanceUnit(), DistanceUnit::Kilometres);
 }
 
 void TestFormats::unitNames()
 {
-    QCOMPARE(Units::paceUnitName(0), QStringLiteral("kph"));
-    QCOMPARE(Units::paceUnitName(1), QStringLiteral("mph"));
-    QCOMPARE(Units::paceUnitName(2), QStringLiteral("min/mile"));
-    QCOMPARE(Units::paceUnitName(3), QString());
-    QCOMPARE(Units::distanceUnitName(0), QStringLiteral("kilometres"));
-    QCOMPARE(Units::distanceUnitName(1), QStringLiteral("miles"));
+    QCOMPARE(Units::paceUnitName(PaceUnit::Kph), QStringLiteral("kph"));
+    QCOMPARE(Units::paceUnitName(PaceUnit::Mph), QStringLiteral("mph"));
+    QCOMPARE(Units::paceUnitName(PaceUnit::MinPerMile), QStringLiteral("min/mile"));
+    QCOMPARE(Units::paceUnitName(PaceUnit{3}), QString());
+    QCOMPARE(Units::distanceUnitName(DistanceUnit::Kilometres), QStringLiteral("kilometres"));
+    QCOMPARE(Units::distanceUnitName(DistanceUnit::Miles), QStringLiteral("miles"));
 }
 
 void TestFormats::matchesDateKey_data()

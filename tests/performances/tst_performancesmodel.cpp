@@ -26,7 +26,7 @@ Route route(quint16 number, const QString& name, float distance, quint8 paceUnit
     return r;
 }
 
-PerformanceRow row(std::uint32_t index, Date date, ElapsedTime time, quint16 route = 0, int distanceUnit = 0)
+PerformanceRow row(std::uint32_t index, Date date, ElapsedTime time, quint16 route = 0, DistanceUnit distanceUnit = DistanceUnit::Kilometres)
 {
     Performance p;
     p.date = date;
@@ -203,7 +203,7 @@ void TestPerformancesModel::everyChangeKeepsTheModelConsistentAndSorted()
     model.removeRowAt(0);
     model.removeRowAt(model.rowCount() - 1);
     model.markInUse(3);
-    model.updateRoute(route(1, QStringLiteral("Hill"), 7, 0, QStringLiteral("Steeper")), 0);
+    model.updateRoute(route(1, QStringLiteral("Hill"), 7, 0, QStringLiteral("Steeper")), DistanceUnit::Kilometres);
     QCOMPARE(model.rowCount(), listed - 2);
 
     std::vector<std::uint32_t> indexes = records(model);
@@ -307,10 +307,10 @@ void TestPerformancesModel::paceKeepsTheUnitItWasBuiltWith()
     // 3 miles in 0:24:00 with distances in miles is 8:00 a mile and 12.1 kph.
     model.noteRoute(route(0, QStringLiteral("Loop"), 3, 2, QString()));
     model.noteRoute(route(1, QStringLiteral("Loop kph"), 3, 0, QString()));
-    model.addRow(row(0, Date{1, 1, 1998}, ElapsedTime{0, 24, 0}, 0, 1));
-    model.addRow(row(1, Date{2, 1, 1998}, ElapsedTime{0, 24, 0}, 0, 0));
-    model.addRow(row(2, Date{3, 1, 1998}, ElapsedTime{0, 24, 0}, 1, 1));
-    model.addRow(row(3, Date{4, 1, 1998}, ElapsedTime{0, 24, 0}, 1, 7));
+    model.addRow(row(0, Date{1, 1, 1998}, ElapsedTime{0, 24, 0}, 0, DistanceUnit{1}));
+    model.addRow(row(1, Date{2, 1, 1998}, ElapsedTime{0, 24, 0}, 0, DistanceUnit{0}));
+    model.addRow(row(2, Date{3, 1, 1998}, ElapsedTime{0, 24, 0}, 1, DistanceUnit{1}));
+    model.addRow(row(3, Date{4, 1, 1998}, ElapsedTime{0, 24, 0}, 1, DistanceUnit{7}));
     const auto pace = [&model](std::uint32_t record) {
         return model.data(model.index(*model.findRecord(record), PerformancesModel::PaceColumn)).toString();
     };
@@ -333,7 +333,7 @@ void TestPerformancesModel::routeEditRebuildsItsRows()
 
     // An older copy of a known route does not replace the newer one.
     model.noteRoute(route(0, QStringLiteral("Hill"), 99, 0, QStringLiteral("Old copy")));
-    model.updateRoute(route(0, QStringLiteral("Hill"), 6, 0, QStringLiteral("Steeper")), 1);
+    model.updateRoute(route(0, QStringLiteral("Hill"), 6, 0, QStringLiteral("Steeper")), DistanceUnit::Miles);
     QCOMPARE(changed.count(), 1);
     const auto text = [&model](std::uint32_t record, int column) {
         return model.data(model.index(*model.findRecord(record), column)).toString();
