@@ -27,7 +27,7 @@ void showFatalError(const QString& title, const QString& text)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (!Startup::isLibraryVersionAccepted(Startup::kLibraryVersion)) {
+    if (!Startup::isToolkitAccepted(QString::fromLatin1(qVersion()), QT_VERSION_MAJOR)) {
         showFatalError(QStringLiteral("ERROR"), QStringLiteral("Common library has been changed"));
         return 1;
     }

@@ -1,12 +1,12 @@
 #include "platform/startup.h"
 
-#include <cmath>
-
 namespace Startup {
 
-bool isLibraryVersionAccepted(double version)
+bool isToolkitAccepted(const QString& runningVersion, int builtMajor)
 {
-    return std::trunc(version) == 2.0;
+    bool ok = false;
+    const int major = runningVersion.section(QLatin1Char('.'), 0, 0).toInt(&ok);
+    return ok && major == builtMajor;
 }
 
 std::optional<QString> fileArgument(const QStringList& arguments)

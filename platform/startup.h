@@ -7,11 +7,12 @@
 
 namespace Startup {
 
-/** The version of the window and file layer this program is built against. */
-inline constexpr double kLibraryVersion = 2.0;
-
-/** Whether a layer of `version` is one the program works with: its whole part must be 2. */
-bool isLibraryVersionAccepted(double version);
+/**
+ * Whether the toolkit the program runs with, `runningVersion` as qVersion() gives it ("6.4.2"),
+ * has the major version `builtMajor` that the program was built for: another major version
+ * changes what the program relies on.
+ */
+bool isToolkitAccepted(const QString& runningVersion, int builtMajor);
 
 /** The file to open: the only argument after the program's own name, otherwise none. */
 std::optional<QString> fileArgument(const QStringList& arguments);

@@ -34,12 +34,12 @@ class TestDialogs final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDirectory> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
 
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestDirectory>(TestDirectory::Start::InStartDirectory);
+        m_env = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
         QVERIFY(m_env->isValid());
     }
 

@@ -3,9 +3,8 @@
 
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
-#include "app/korvaloframe.h"
+#include "frametestkit.h"
 #include "data/routesfile.h"
-#include "fakefilechooser.h"
 #include "loggenerator.h"
 #include "platform/filetype.h"
 #include "resources/commands.h"
@@ -20,7 +19,7 @@
 namespace {
 
 /** A copy of the fixture with the type stamped on it, the way the program leaves a log. */
-QString stampedLog(const TestDirectory& env, const QString& fixture, const QString& name)
+QString stampedLog(const ScratchDirectory& env, const QString& fixture, const QString& name)
 {
     const QString path = env.copyFixture(fixture, name);
     PerformancesFile file;
@@ -56,17 +55,11 @@ class TestFileCommands final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDirectory> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
     QString m_fixture;
     FakeFileChooser* m_chooser = nullptr;
 
-    std::unique_ptr<KorvaloFrame> frameOn(const std::optional<QString>& path)
-    {
-        auto chooser = std::make_unique<FakeFileChooser>();
-        m_chooser = chooser.get();
-        auto frame = std::make_unique<KorvaloFrame>(path, std::move(chooser));
-        return frame;
-    }
+    std::unique_ptr<KorvaloFrame> frameOn(const std::optional<QString>& path) { return ::frameOn(path, &m_chooser); }
 
     /** Drags `data` to `pos` of the tree's empty space and reports whether the tree would take it. */
     static bool dragIsTaken(KorvaloFrame& frame, const QMimeData& data, const QPoint& pos,
@@ -114,7 +107,7 @@ private slots:
 
     void init()
     {
-        m_env = std::make_unique<TestDirectory>(TestDirectory::Start::InStartDirectory);
+        m_env = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
         QVERIFY(m_env->isValid());
     }
 

@@ -8,6 +8,7 @@
 #include "platform/widgets/textspinbox.h"
 #include "app/datetreeview.h"
 #include "resources/commands.h"
+#include "menutestkit.h"
 #include "windowtestkit.h"
 
 #include <QLabel>
@@ -20,14 +21,6 @@
 
 namespace {
 
-QAction* findAction(const QMenu& menu, int id)
-{
-    for (QAction* action : menu.actions()) {
-        if (action->data().toInt() == id)
-            return action;
-    }
-    return nullptr;
-}
 
 /** Gives `widget` the keyboard focus in its active window. */
 bool focus(QWidget* widget)
@@ -47,14 +40,14 @@ class TestHelp final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDirectory> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
     std::unique_ptr<KorvaloFrame> m_frame;
     QPointer<HelpViewer> m_help;
 
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestDirectory>(TestDirectory::Start::InStartDirectory);
+        m_env = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
         QVERIFY(m_env->isValid());
         QFile::copy(QFINDTESTDATA("data/help.html"), ProgramPaths::helpPath());
         m_frame = std::make_unique<KorvaloFrame>(std::nullopt);

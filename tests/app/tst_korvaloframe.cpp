@@ -3,11 +3,11 @@
 
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
-#include "app/korvaloframe.h"
+#include "frametestkit.h"
 #include "loggenerator.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
-#include "fakefilechooser.h"
+#include "menutestkit.h"
 #include "platform/cerror.h"
 #include "platform/profile.h"
 #include "resources/commands.h"
@@ -59,32 +59,14 @@ QStringList menuLines(const QMenu& menu, const QString& prefix = {})
     return lines;
 }
 
-QAction* findAction(const QMenu& menu, int id)
-{
-    for (QAction* action : menu.actions()) {
-        if (action->data().toInt() == id)
-            return action;
-        if (action->menu()) {
-            if (QAction* found = findAction(*action->menu(), id))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestKorvaloFrame final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDirectory> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
     QString m_fixture;
-
-    std::unique_ptr<KorvaloFrame> frameOn(const std::optional<QString>& path)
-    {
-        return std::make_unique<KorvaloFrame>(path, std::make_unique<FakeFileChooser>());
-    }
 
 private slots:
     void initTestCase()
@@ -95,7 +77,7 @@ private slots:
 
     void init()
     {
-        m_env = std::make_unique<TestDirectory>(TestDirectory::Start::InStartDirectory);
+        m_env = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
         QVERIFY(m_env->isValid());
     }
 

@@ -3,9 +3,8 @@
 
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
-#include "app/korvaloframe.h"
+#include "frametestkit.h"
 #include "app/treeobject.h"
-#include "fakefilechooser.h"
 #include "loggenerator.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
@@ -37,7 +36,7 @@ class TestWindowWiring final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDirectory> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
 
     /** A named log of `records` performances over five routes, 2000 to 2002, with its routes. */
     QString generatedLog(std::uint32_t records)
@@ -53,11 +52,6 @@ private:
         return path;
     }
 
-    std::unique_ptr<KorvaloFrame> frameOn(const QString& path)
-    {
-        return std::make_unique<KorvaloFrame>(path, std::make_unique<FakeFileChooser>());
-    }
-
     static void pressEnterOn(KorvaloFrame& frame, const DateKey& key)
     {
         TreeObject* node = frame.treeModel()->findNode(key);
@@ -69,7 +63,7 @@ private:
 private slots:
     void init()
     {
-        m_env = std::make_unique<TestDirectory>(TestDirectory::Start::InStartDirectory);
+        m_env = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
         QVERIFY(m_env->isValid());
     }
 

@@ -5,7 +5,7 @@
 #include "data/routesfile.h"
 #include "loggenerator.h"
 #include "platform/cerror.h"
-#include "scratchenvironment.h"
+#include "scratchdirectory.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -67,12 +67,12 @@ private slots:
     void routesFilesLoad();
 
 private:
-    std::unique_ptr<ScratchEnvironment> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
 };
 
 void TestBadInput::init()
 {
-    m_env = std::make_unique<ScratchEnvironment>();
+    m_env = std::make_unique<ScratchDirectory>();
     QVERIFY(m_env->isValid());
     m_env->makeDirectory(QStringLiteral("logs"));
 }
@@ -118,7 +118,7 @@ void TestBadInput::performancesFilesLoad()
         break;
     }
     }
-    const QByteArray bytes = ScratchEnvironment::readFile(path);
+    const QByteArray bytes = ScratchDirectory::readFile(path);
 
     LogStore store;
     store.loadNamed(path);
@@ -137,7 +137,7 @@ void TestBadInput::performancesFilesLoad()
     });
     QVERIFY(inOrder);
     QCOMPARE(live, liveRecordsIn(bytes, kPerformanceSize, bytes.size()));
-    QCOMPARE(ScratchEnvironment::readFile(path) == bytes, true);
+    QCOMPARE(ScratchDirectory::readFile(path) == bytes, true);
 
     // The log stays usable: a new workout goes after the last whole record.
     const std::uint32_t count = log->count();
@@ -183,7 +183,7 @@ void TestBadInput::routesFilesLoad()
     for (const Route& route : store.routes().all())
         liveOnly = liveOnly && bytes[qsizetype(route.number) * kRouteSize] != 1;
     QVERIFY(liveOnly);
-    QCOMPARE(ScratchEnvironment::readFile(m_env->path(QStringLiteral("logs/routes.dat"))) == bytes, true);
+    QCOMPARE(ScratchDirectory::readFile(m_env->path(QStringLiteral("logs/routes.dat"))) == bytes, true);
 
     if (content == Content::Oversized) {
         // Every number is taken by a record: a new route would wrap onto route 0.

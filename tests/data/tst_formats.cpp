@@ -4,7 +4,7 @@
 #include "data/datekey.h"
 #include "data/formats.h"
 #include "data/units.h"
-#include "scratchenvironment.h"
+#include "scratchdirectory.h"
 
 #include <QtTest>
 
@@ -48,12 +48,12 @@ private slots:
     void dateKeyLabel();
 
 private:
-    std::unique_ptr<ScratchEnvironment> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
 };
 
 void TestFormats::init()
 {
-    m_env = std::make_unique<ScratchEnvironment>();
+    m_env = std::make_unique<ScratchDirectory>();
     QVERIFY(m_env->isValid());
 }
 
@@ -235,7 +235,7 @@ void TestFormats::distanceUnitSetting()
 
     QVERIFY(writeDistanceUnit(DistanceUnit::Miles));
     QCOMPARE(readDistanceUnit(), DistanceUnit::Miles);
-    const QByteArray ini = ScratchEnvironment::readFile(m_env->profilePath());
+    const QByteArray ini = ScratchDirectory::readFile(m_env->profilePath());
     QCOMPARE(ini, QByteArray("[Settings]\nUnits=1\n"));
 
     QVERIFY(writeDistanceUnit(DistanceUnit::Kilometres));

@@ -5,7 +5,7 @@
 #include "data/routesfile.h"
 #include "loggenerator.h"
 #include "platform/cerror.h"
-#include "scratchenvironment.h"
+#include "scratchdirectory.h"
 #include "storesignals.h"
 
 #include <QSignalSpy>
@@ -87,13 +87,13 @@ private:
     /** A named log of `count` workouts in `directory` with the given indexes deleted. */
     QString writeLog(const QString& name, int count, std::initializer_list<std::uint32_t> deleted = {}) const;
 
-    std::unique_ptr<ScratchEnvironment> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
     std::unique_ptr<LogStore> m_store;
 };
 
 void TestLogStore::init()
 {
-    m_env = std::make_unique<ScratchEnvironment>();
+    m_env = std::make_unique<ScratchDirectory>();
     QVERIFY(m_env->isValid());
     m_env->makeDirectory(QStringLiteral("start"));
     m_env->makeDirectory(QStringLiteral("logs"));
@@ -146,7 +146,7 @@ void TestLogStore::editedPerformanceIsRewrittenAndAnnounced()
 {
     const QString log = writeLog(QStringLiteral("logs/a.log"), 4);
     m_store->loadNamed(log);
-    const QByteArray before = ScratchEnvironment::readFile(log);
+    const QByteArray before = ScratchDirectory::readFile(log);
     StoreSignals signalLog(*m_store);
     QSignalSpy changed(m_store.get(), &LogStore::performanceChanged);
 
@@ -162,20 +162,20 @@ void TestLogStore::editedPerformanceIsRewrittenAndAnnounced()
     QByteArray record(kSize, '\0');
     edited.encode(record.data());
     expected.replace(2 * kSize, kSize, record);
-    QCOMPARE(ScratchEnvironment::readFile(log), expected);
+    QCOMPARE(ScratchDirectory::readFile(log), expected);
 }
 
 void TestLogStore::deletedPerformanceIsMarkedAndAnnounced()
 {
     const QString log = writeLog(QStringLiteral("logs/a.log"), 4);
     m_store->loadNamed(log);
-    QByteArray expected = ScratchEnvironment::readFile(log);
+    QByteArray expected = ScratchDirectory::readFile(log);
     StoreSignals signalLog(*m_store);
     QSignalSpy removed(m_store.get(), &LogStore::performanceRemoved);
 
     m_store->deletePerformance(1);
     expected[1 * kSize] = 1;
-    QCOMPARE(ScratchEnvironment::readFile(log), expected);
+    QCOMPARE(ScratchDirectory::readFile(log), expected);
     QCOMPARE(signalLog.take(), QStringList{"performanceRemoved 1"});
     QCOMPARE(removed.at(0).at(0).value<std::uint32_t>(), 1u);
     QCOMPARE(m_store->performances()->count(), 4u);
@@ -271,13 +271,13 @@ void TestLogStore::newUntitledStartsAnEmptyLog()
 void TestLogStore::newUntitledLeavesANamedLogAlone()
 {
     const QString log = writeLog(QStringLiteral("logs/a.log"), 3, {1});
-    const QByteArray before = ScratchEnvironment::readFile(log);
+    const QByteArray before = ScratchDirectory::readFile(log);
     m_store->loadNamed(log);
     m_store->newUntitled();
 
     QVERIFY(m_store->isUntitled());
     QCOMPARE(m_store->performances()->count(), 0u);
-    QCOMPARE(ScratchEnvironment::readFile(log), before);
+    QCOMPARE(ScratchDirectory::readFile(log), before);
     QCOMPARE(routeNames(*m_store), QStringList{"Logs X"});
     PerformancesFile other;
     other.open(log, RecordFile::OpenMode::OpenExisting);
@@ -312,7 +312,7 @@ void TestLogStore::failedOpenKeepsTheCurrentLog()
     }
     PerformancesFile holder;
     holder.open(writeLog(QStringLiteral("logs/held.log"), 1));
-    const QByteArray before = ScratchEnvironment::readFile(current);
+    const QByteArray before = ScratchDirectory::readFile(current);
     const QString directory = QDir::currentPath();
     StoreSignals signalLog(*m_store);
 
@@ -322,7 +322,7 @@ void TestLogStore::failedOpenKeepsTheCurrentLog()
     QCOMPARE(m_store->isUntitled(), untitled);
     QCOMPARE(m_store->path(), current);
     QCOMPARE(QDir::currentPath(), directory);
-    QCOMPARE(ScratchEnvironment::readFile(current), before);
+    QCOMPARE(ScratchDirectory::readFile(current), before);
     QCOMPARE(m_store->performances()->count(), 3u);
     QCOMPARE(m_store->performances()->read(2), workout(2));
     QCOMPARE(m_store->savePerformance(workout(3), -1), 3u);
@@ -366,22 +366,22 @@ void TestLogStore::saveAsCopiesCarriesRoutesAndLoadsTheCopy()
         m_store->savePerformance(workout(i), -1);
     m_store->deletePerformance(0);
     m_store->deletePerformance(4);
-    const QByteArray records = ScratchEnvironment::readFile(m_env->untitledPath());
-    const QByteArray startRoutes = ScratchEnvironment::readFile(path(QStringLiteral("start/routes.dat")));
+    const QByteArray records = ScratchDirectory::readFile(m_env->untitledPath());
+    const QByteArray startRoutes = ScratchDirectory::readFile(path(QStringLiteral("start/routes.dat")));
     const QString targetRoutes = path(directory + QStringLiteral("/routes.dat"));
-    const QByteArray targetRoutesBefore = ScratchEnvironment::readFile(targetRoutes);
+    const QByteArray targetRoutesBefore = ScratchDirectory::readFile(targetRoutes);
     const QString target = path(directory + QStringLiteral("/saved.log"));
 
     m_store->saveAs(target);
 
-    QCOMPARE(ScratchEnvironment::readFile(target), records);
+    QCOMPARE(ScratchDirectory::readFile(target), records);
     QVERIFY(!QFile::exists(m_env->untitledPath()));
     QVERIFY(!m_store->isUntitled());
     QCOMPARE(m_store->path(), target);
     QCOMPARE(canonical(QDir::currentPath()), canonical(path(directory)));
     QCOMPARE(routeNames(*m_store), routesAfter);
-    QCOMPARE(ScratchEnvironment::readFile(targetRoutes), targetRoutesBefore.isNull() ? startRoutes : targetRoutesBefore);
-    QCOMPARE(ScratchEnvironment::readFile(path(QStringLiteral("start/routes.dat"))), startRoutes);
+    QCOMPARE(ScratchDirectory::readFile(targetRoutes), targetRoutesBefore.isNull() ? startRoutes : targetRoutesBefore);
+    QCOMPARE(ScratchDirectory::readFile(path(QStringLiteral("start/routes.dat"))), startRoutes);
 
     const auto log = m_store->performances();
     QCOMPARE(log->count(), 6u);
@@ -395,13 +395,13 @@ void TestLogStore::saveAsCopiesCarriesRoutesAndLoadsTheCopy()
 void TestLogStore::saveAsFromANamedLogKeepsTheOriginal()
 {
     const QString original = writeLog(QStringLiteral("start/original.log"), 3, {1});
-    const QByteArray before = ScratchEnvironment::readFile(original);
+    const QByteArray before = ScratchDirectory::readFile(original);
     m_store->loadNamed(original);
     const QString target = path(QStringLiteral("bare/copy.log"));
     m_store->saveAs(target);
 
-    QCOMPARE(ScratchEnvironment::readFile(original), before);
-    QCOMPARE(ScratchEnvironment::readFile(target), before);
+    QCOMPARE(ScratchDirectory::readFile(original), before);
+    QCOMPARE(ScratchDirectory::readFile(target), before);
     QCOMPARE(m_store->path(), target);
     PerformancesFile released;
     released.open(original, RecordFile::OpenMode::OpenExisting);
@@ -425,14 +425,14 @@ void TestLogStore::saveAsOntoTheOpenLogFailsAndKeepsIt()
     for (int i = 0; i < 4; ++i)
         m_store->savePerformance(workout(i), -1);
     m_store->deletePerformance(2);
-    const QByteArray before = ScratchEnvironment::readFile(current);
+    const QByteArray before = ScratchDirectory::readFile(current);
     const QString directory = QDir::currentPath();
     StoreSignals signalLog(*m_store);
 
     QVERIFY_THROWS_EXCEPTION(CError, m_store->saveAs(current));
 
     QVERIFY(signalLog.take().isEmpty());
-    QCOMPARE(ScratchEnvironment::readFile(current), before);
+    QCOMPARE(ScratchDirectory::readFile(current), before);
     QCOMPARE(m_store->path(), current);
     QCOMPARE(m_store->isUntitled(), untitled);
     QCOMPARE(QDir::currentPath(), directory);
@@ -452,7 +452,7 @@ void TestLogStore::failedRoutesCopyNamesBothFiles()
     QFETCH(bool, routesGone);
     m_store->loadUntitled();
     m_store->savePerformance(workout(0), -1);
-    const QByteArray records = ScratchEnvironment::readFile(m_env->untitledPath());
+    const QByteArray records = ScratchDirectory::readFile(m_env->untitledPath());
     if (routesGone)
         QVERIFY(QFile::remove(path(QStringLiteral("start/routes.dat"))));
     else
@@ -470,7 +470,7 @@ void TestLogStore::failedRoutesCopyNamesBothFiles()
     QVERIFY2(text.contains(routes) && text.contains(targetRoutes) && text.section(targetRoutes, 1).size() > 2,
              qPrintable(text));
     // Nothing is lost: the records are in the copy.
-    QCOMPARE(ScratchEnvironment::readFile(target), records);
+    QCOMPARE(ScratchDirectory::readFile(target), records);
 }
 
 void TestLogStore::readerOfAnOldLogGetsAnError()

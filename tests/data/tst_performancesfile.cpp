@@ -4,7 +4,7 @@
 #include "data/performancesfile.h"
 #include "platform/cerror.h"
 #include "platform/filetype.h"
-#include "scratchenvironment.h"
+#include "scratchdirectory.h"
 
 #include <QtTest>
 
@@ -82,12 +82,12 @@ private slots:
     void openingStampsTheFileType();
 
 private:
-    std::unique_ptr<ScratchEnvironment> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
 };
 
 void TestPerformancesFile::init()
 {
-    m_env = std::make_unique<ScratchEnvironment>();
+    m_env = std::make_unique<ScratchDirectory>();
     QVERIFY(m_env->isValid());
 }
 
@@ -98,7 +98,7 @@ void TestPerformancesFile::cleanup()
 
 void TestPerformancesFile::countIgnoresAnIncompleteTail()
 {
-    const QByteArray bytes = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/log-with-tail.log"));
+    const QByteArray bytes = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/log-with-tail.log"));
     QCOMPARE(bytes.size(), 5 * kSize + 50);
     const QString path = m_env->writeFile(QStringLiteral("tail.log"), bytes);
     PerformancesFile file;
@@ -106,7 +106,7 @@ void TestPerformancesFile::countIgnoresAnIncompleteTail()
     QCOMPARE(file.count(), 5u);
     QCOMPARE(file.read(4).notesText(), QStringLiteral("Run 4"));
     QCOMPARE(liveIndexes(file, 0, 10), (std::vector<std::uint32_t>{0, 2, 3, 4}));
-    QCOMPARE(ScratchEnvironment::readFile(path), bytes);
+    QCOMPARE(ScratchDirectory::readFile(path), bytes);
 }
 
 void TestPerformancesFile::appendReturnsTheNewIndex()
@@ -126,7 +126,7 @@ void TestPerformancesFile::deletingKeepsEveryIndex()
 {
     const QString path = m_env->path(QStringLiteral("ten.log"));
     writeLog(path, 10);
-    const QByteArray before = ScratchEnvironment::readFile(path);
+    const QByteArray before = ScratchDirectory::readFile(path);
     PerformancesFile file;
     file.open(path);
 
@@ -139,7 +139,7 @@ void TestPerformancesFile::deletingKeepsEveryIndex()
 
     QByteArray expected = before;
     expected[3 * kSize] = 1;
-    QCOMPARE(ScratchEnvironment::readFile(path), expected);
+    QCOMPARE(ScratchDirectory::readFile(path), expected);
 }
 
 void TestPerformancesFile::forEachLiveKeepsToItsBounds_data()
@@ -203,7 +203,7 @@ void TestPerformancesFile::forEachLiveCrossesBlocksAndStopsWhenAsked()
 
 void TestPerformancesFile::forEachLiveTakesEveryStatusButOneAsLive()
 {
-    QByteArray bytes = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/log-with-tail.log"));
+    QByteArray bytes = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/log-with-tail.log"));
     bytes[0 * kSize] = 2;
     bytes[2 * kSize] = '\xFF';
     const QString path = m_env->writeFile(QStringLiteral("status.log"), bytes);
@@ -244,7 +244,7 @@ void TestPerformancesFile::copyKeepsEveryRecordAtItsIndex()
     file.open(source);
     file.copyTo(target);
 
-    QCOMPARE(ScratchEnvironment::readFile(target), ScratchEnvironment::readFile(source));
+    QCOMPARE(ScratchDirectory::readFile(target), ScratchDirectory::readFile(source));
     PerformancesFile copy;
     copy.open(target, RecordFile::OpenMode::OpenExisting);
     QCOMPARE(copy.count(), 12u);
@@ -254,14 +254,14 @@ void TestPerformancesFile::copyKeepsEveryRecordAtItsIndex()
 
 void TestPerformancesFile::copyLeavesAnIncompleteTailBehind()
 {
-    const QByteArray bytes = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/log-with-tail.log"));
+    const QByteArray bytes = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/log-with-tail.log"));
     const QString source = m_env->writeFile(QStringLiteral("tail.log"), bytes);
     const QString target = m_env->path(QStringLiteral("copy.log"));
     PerformancesFile file;
     file.open(source);
     file.copyTo(target);
-    QCOMPARE(ScratchEnvironment::readFile(target), bytes.left(5 * kSize));
-    QCOMPARE(ScratchEnvironment::readFile(source), bytes);
+    QCOMPARE(ScratchDirectory::readFile(target), bytes.left(5 * kSize));
+    QCOMPARE(ScratchDirectory::readFile(source), bytes);
 }
 
 void TestPerformancesFile::copyReplacesAnExistingTarget()
@@ -273,7 +273,7 @@ void TestPerformancesFile::copyReplacesAnExistingTarget()
     PerformancesFile file;
     file.open(source);
     file.copyTo(target);
-    QCOMPARE(ScratchEnvironment::readFile(target), ScratchEnvironment::readFile(source));
+    QCOMPARE(ScratchDirectory::readFile(target), ScratchDirectory::readFile(source));
 
     PerformancesFile empty;
     empty.open(m_env->path(QStringLiteral("empty.log")));
@@ -285,22 +285,22 @@ void TestPerformancesFile::copyOntoAnOpenFileFailsAndKeepsIt()
 {
     const QString path = m_env->path(QStringLiteral("open.log"));
     writeLog(path, 6, {2});
-    const QByteArray before = ScratchEnvironment::readFile(path);
+    const QByteArray before = ScratchDirectory::readFile(path);
     PerformancesFile file;
     file.open(path);
 
     QVERIFY_THROWS_EXCEPTION(CError, file.copyTo(path));
-    QCOMPARE(ScratchEnvironment::readFile(path), before);
+    QCOMPARE(ScratchDirectory::readFile(path), before);
     QCOMPARE(file.count(), 6u);
     QCOMPARE(file.read(5), numbered(5));
 
     const QString other = m_env->path(QStringLiteral("other.log"));
     writeLog(other, 3);
-    const QByteArray otherBefore = ScratchEnvironment::readFile(other);
+    const QByteArray otherBefore = ScratchDirectory::readFile(other);
     PerformancesFile holder;
     holder.open(other);
     QVERIFY_THROWS_EXCEPTION(CError, file.copyTo(other));
-    QCOMPARE(ScratchEnvironment::readFile(other), otherBefore);
+    QCOMPARE(ScratchDirectory::readFile(other), otherBefore);
 }
 
 void TestPerformancesFile::untitledPath_data()
@@ -387,7 +387,7 @@ void TestPerformancesFile::openingStampsTheFileType()
         QCOMPARE(readFileType(path), QStringLiteral("application/x-korvalo-performances"));
         QVERIFY(isPerformancesFile(path));
     }
-    QCOMPARE(ScratchEnvironment::readFile(existing), QByteArray(3 * kSize, '\0'));
+    QCOMPARE(ScratchDirectory::readFile(existing), QByteArray(3 * kSize, '\0'));
 
     PerformancesFile source;
     source.open(created);

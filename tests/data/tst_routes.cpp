@@ -5,7 +5,7 @@
 #include "data/routesfile.h"
 #include "data/routetable.h"
 #include "platform/cerror.h"
-#include "scratchenvironment.h"
+#include "scratchdirectory.h"
 #include "storesignals.h"
 
 #include <QSignalSpy>
@@ -82,17 +82,17 @@ private slots:
 
 private:
     QString routesPath() const { return m_env->path(QStringLiteral("logs/routes.dat")); }
-    QByteArray routesBytes() const { return ScratchEnvironment::readFile(routesPath()); }
+    QByteArray routesBytes() const { return ScratchDirectory::readFile(routesPath()); }
     /** Puts `bytes` in logs/routes.dat, makes logs current and loads the routes. */
     void loadRoutesFrom(const QByteArray& bytes);
 
-    std::unique_ptr<ScratchEnvironment> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
     std::unique_ptr<LogStore> m_store;
 };
 
 void TestRoutes::init()
 {
-    m_env = std::make_unique<ScratchEnvironment>();
+    m_env = std::make_unique<ScratchDirectory>();
     QVERIFY(m_env->isValid());
     m_env->makeDirectory(QStringLiteral("logs"));
     QVERIFY(QDir::setCurrent(m_env->path(QStringLiteral("logs"))));
@@ -145,7 +145,7 @@ void TestRoutes::tableFindsByNameInNumberOrder()
 void TestRoutes::loadSkipsDeletedRoutes()
 {
     QSignalSpy reloaded(m_store.get(), &LogStore::routesReloaded);
-    loadRoutesFrom(ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    loadRoutesFrom(ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
     QCOMPARE(reloaded.count(), 1);
     QCOMPARE(numbers(m_store->routes()), (std::vector<quint16>{0, 1, 3, 4}));
     const Route three = *m_store->findRouteByNumber(3);
@@ -184,7 +184,7 @@ void TestRoutes::findByNameTrimsTheQuery()
 {
     QFETCH(QString, query);
     QFETCH(int, number);
-    loadRoutesFrom(ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    loadRoutesFrom(ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
     const std::optional<Route> found = m_store->findRouteByName(query);
     QCOMPARE(found ? int(found->number) : -1, number);
 }
@@ -201,7 +201,7 @@ void TestRoutes::fillRouteListGivesNamesInNumberOrder()
 
 void TestRoutes::newRouteIsAppendedAndAnnounced()
 {
-    const QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    const QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
     loadRoutesFrom(before);
     StoreSignals log(*m_store);
     QSignalSpy added(m_store.get(), &LogStore::routeAdded);
@@ -231,7 +231,7 @@ void TestRoutes::duplicateNameIsRefusedAndNothingWritten_data()
 void TestRoutes::duplicateNameIsRefusedAndNothingWritten()
 {
     QFETCH(QString, name);
-    const QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    const QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
     loadRoutesFrom(before);
     StoreSignals log(*m_store);
 
@@ -244,7 +244,7 @@ void TestRoutes::duplicateNameIsRefusedAndNothingWritten()
 
 void TestRoutes::nameOfADeletedRouteIsFree()
 {
-    loadRoutesFrom(ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    loadRoutesFrom(ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
     const LogStore::RouteSave saved = m_store->saveRoute(routeRecord(QStringLiteral("Route 2")), std::nullopt);
     QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
     QCOMPARE(saved.route.number, quint16(5));
@@ -252,7 +252,7 @@ void TestRoutes::nameOfADeletedRouteIsFree()
 
 void TestRoutes::editUnderItsOwnNameRewritesInPlace()
 {
-    const QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    const QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
     loadRoutesFrom(before);
     StoreSignals log(*m_store);
     QSignalSpy changed(m_store.get(), &LogStore::routeChanged);
@@ -274,7 +274,7 @@ void TestRoutes::editUnderItsOwnNameRewritesInPlace()
 
 void TestRoutes::editToAnotherRoutesNameIsRefused()
 {
-    const QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    const QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
     loadRoutesFrom(before);
     StoreSignals log(*m_store);
 
@@ -287,7 +287,7 @@ void TestRoutes::editToAnotherRoutesNameIsRefused()
 
 void TestRoutes::editToANameDifferingInCaseIsSaved()
 {
-    loadRoutesFrom(ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    loadRoutesFrom(ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
     const LogStore::RouteSave saved = m_store->saveRoute(routeRecord(QStringLiteral("ROUTE 1")), quint16(3));
     QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
     QCOMPARE(RouteRecord::decode(routesBytes().constData() + 3 * kSize).nameText(), QStringLiteral("ROUTE 1"));
@@ -297,7 +297,7 @@ void TestRoutes::editToANameDifferingInCaseIsSaved()
 
 void TestRoutes::editOfARemovedRouteWritesNothing()
 {
-    QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
     loadRoutesFrom(before);
     // The routes window deleted route 3 while its dialog stayed open.
     {
@@ -357,7 +357,7 @@ void TestRoutes::routeNumbersEndAt65535()
 
 void TestRoutes::removeRouteLeavesTheFile()
 {
-    const QByteArray before = ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    const QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
     loadRoutesFrom(before);
     m_store->removeRoute(1);
     QVERIFY(!m_store->findRouteByNumber(1));
@@ -367,7 +367,7 @@ void TestRoutes::removeRouteLeavesTheFile()
 
 void TestRoutes::sendAllRoutesAnnouncesEveryRouteThenTheBatch()
 {
-    loadRoutesFrom(ScratchEnvironment::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    loadRoutesFrom(ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
     StoreSignals log(*m_store);
     m_store->sendAllRoutes();
     QCOMPARE(log.take(), (QStringList{"routeAdded 0 Route 0", "routeAdded 1 Route 1", "routeAdded 3 Route 3",

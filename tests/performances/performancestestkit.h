@@ -9,6 +9,7 @@
 #include "data/performance.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
+#include "menutestkit.h"
 #include "windowtestkit.h"
 
 #include <QAbstractItemModelTester>
@@ -40,7 +41,7 @@ class PerformancesFixture {
 protected:
     void setUp()
     {
-        m_directory = std::make_unique<TestDirectory>();
+        m_directory = std::make_unique<ScratchDirectory>();
         QVERIFY(m_directory->isValid());
         QDir().mkpath(m_directory->path(QStringLiteral("logs")));
         m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
@@ -85,7 +86,7 @@ protected:
         return frame;
     }
 
-    std::unique_ptr<TestDirectory> m_directory;
+    std::unique_ptr<ScratchDirectory> m_directory;
     std::unique_ptr<LogStore> m_store;
     std::unique_ptr<LogWindows> m_windows;
     RecordingOpener m_opener;
@@ -114,17 +115,5 @@ inline Performance performanceOn(Date date, quint16 route, ElapsedTime time)
     return p;
 }
 
-inline QAction* findAction(const QMenu* menu, int command)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->data().toInt() == command)
-            return action;
-        if (action->menu()) {
-            if (QAction* found = findAction(action->menu(), command))
-                return found;
-        }
-    }
-    return nullptr;
-}
 
 } // namespace PerformancesTestKit

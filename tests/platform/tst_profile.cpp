@@ -3,7 +3,7 @@
 
 #include "platform/profile.h"
 #include "platform/programpaths.h"
-#include "scratchenvironment.h"
+#include "scratchdirectory.h"
 
 #include <QtTest>
 
@@ -25,12 +25,12 @@ private slots:
     void programProfileIsBesideTheBasePath();
 
 private:
-    std::unique_ptr<ScratchEnvironment> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
 };
 
 void TestProfile::init()
 {
-    m_env = std::make_unique<ScratchEnvironment>();
+    m_env = std::make_unique<ScratchDirectory>();
     QVERIFY(m_env->isValid());
 }
 
@@ -60,7 +60,7 @@ void TestProfile::valuesAreStoredUnderTheirApplication()
 {
     Profile profile(m_env->profilePath(), QStringLiteral("Settings"));
     QVERIFY(profile.writeInt(QStringLiteral("Units"), 1));
-    const QByteArray ini = ScratchEnvironment::readFile(m_env->profilePath());
+    const QByteArray ini = ScratchDirectory::readFile(m_env->profilePath());
     QVERIFY2(ini.contains("[Settings]\nUnits=1\n"), ini.constData());
 }
 
@@ -87,7 +87,7 @@ void TestProfile::placementsLiveInTheUnnamedApplication()
     QCOMPARE(profile.readPlacement(QStringLiteral("RoutesFrame")), QByteArray("other"));
     QVERIFY(profile.readPlacement(QStringLiteral("DateSummary")).isEmpty());
 
-    const QByteArray ini = ScratchEnvironment::readFile(m_env->profilePath());
+    const QByteArray ini = ScratchDirectory::readFile(m_env->profilePath());
     QVERIFY2(ini.startsWith("[General]\nKorvaloFrame=@ByteArray("), ini.constData());
     QVERIFY(!ini.contains("[Settings]"));
 }

@@ -3,7 +3,7 @@
 
 #include "platform/cerror.h"
 #include "platform/recordfile.h"
-#include "scratchenvironment.h"
+#include "scratchdirectory.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -133,12 +133,12 @@ private slots:
     void useAfterCloseFailsNamingTheFile();
 
 private:
-    std::unique_ptr<ScratchEnvironment> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
 };
 
 void TestRecordFile::init()
 {
-    m_env = std::make_unique<ScratchEnvironment>();
+    m_env = std::make_unique<ScratchDirectory>();
     QVERIFY(m_env->isValid());
 }
 
@@ -204,12 +204,12 @@ void TestRecordFile::createOrReplaceOntoAnOpenFileFailsAndKeepsIt()
     const QString text = errorText([&] { replacer.open(path, Mode::CreateOrReplace); });
     QVERIFY2(text.contains(path), qPrintable(text));
     QVERIFY(!replacer.isOpen());
-    QCOMPARE(ScratchEnvironment::readFile(path), original);
+    QCOMPARE(ScratchDirectory::readFile(path), original);
 
     QString output;
     QCOMPARE(probe(path, QStringLiteral("create-or-replace"), {}, &output), 1);
     QVERIFY2(output.contains(path), qPrintable(output));
-    QCOMPARE(ScratchEnvironment::readFile(path), original);
+    QCOMPARE(ScratchDirectory::readFile(path), original);
 
     QCOMPARE(holder.count(), 4u);
     QCOMPARE(readRecord(holder, 3), recordBytes(3));
@@ -258,7 +258,7 @@ void TestRecordFile::appendAndWriteLeaveOtherRecordsAlone()
     QByteArray expected = recordsBytes(5);
     expected.replace(2 * kSize, kSize, replacement);
     expected += added + recordBytes(101);
-    QCOMPARE(ScratchEnvironment::readFile(path), expected);
+    QCOMPARE(ScratchDirectory::readFile(path), expected);
     QCOMPARE(readRecord(file, 5), added);
 }
 
@@ -275,7 +275,7 @@ void TestRecordFile::writeAtCountAppendsAndPastCountFails()
     const QString text = errorText([&] { file.write(5, recordBytes(5).constData()); });
     QVERIFY2(text.contains(path), qPrintable(text));
     QCOMPARE(file.count(), 4u);
-    QCOMPARE(ScratchEnvironment::readFile(path), recordsBytes(4));
+    QCOMPARE(ScratchDirectory::readFile(path), recordsBytes(4));
 }
 
 void TestRecordFile::markDeletedSetsOnlyTheStatusByte()
@@ -287,12 +287,12 @@ void TestRecordFile::markDeletedSetsOnlyTheStatusByte()
     file.markDeleted(2);
     QByteArray expected = recordsBytes(5, 9);
     expected[2 * kSize] = 1;
-    QCOMPARE(ScratchEnvironment::readFile(path), expected);
+    QCOMPARE(ScratchDirectory::readFile(path), expected);
     QCOMPARE(file.count(), 5u);
 
     const QString text = errorText([&] { file.markDeleted(5); });
     QVERIFY2(text.contains(path), qPrintable(text));
-    QCOMPARE(ScratchEnvironment::readFile(path), expected);
+    QCOMPARE(ScratchDirectory::readFile(path), expected);
 }
 
 void TestRecordFile::findVisitsEveryRecord()
@@ -398,7 +398,7 @@ void TestRecordFile::anotherProcessCannotOpenALockedFile()
 
     file.close();
     QCOMPARE(probe(path, QStringLiteral("open-existing")), 0);
-    QCOMPARE(ScratchEnvironment::readFile(path), recordsBytes(3));
+    QCOMPARE(ScratchDirectory::readFile(path), recordsBytes(3));
 }
 
 void TestRecordFile::lockOfAnotherProcessEndsWithIt_data()
@@ -474,7 +474,7 @@ void TestRecordFile::openWithoutPermissionFails()
         QSKIP("could not give up root to test permissions");
     QCOMPARE(status, 1);
     QVERIFY2(output.contains(path) && output.contains(reason(EACCES)), qPrintable(output));
-    QCOMPARE(ScratchEnvironment::readFile(path), recordsBytes(2));
+    QCOMPARE(ScratchDirectory::readFile(path), recordsBytes(2));
 }
 
 void TestRecordFile::failedAppendLeavesNoPartialRecord()
@@ -491,11 +491,11 @@ void TestRecordFile::failedAppendLeavesNoPartialRecord()
     }
     QVERIFY2(text.contains(path) && text.contains(reason(EFBIG)), qPrintable(text));
     QCOMPARE(QFileInfo(path).size(), qint64(3 * kSize));
-    QCOMPARE(ScratchEnvironment::readFile(path), recordsBytes(3));
+    QCOMPARE(ScratchDirectory::readFile(path), recordsBytes(3));
     QCOMPARE(file.count(), 3u);
 
     QCOMPARE(file.append(recordBytes(3).constData()), 3u);
-    QCOMPARE(ScratchEnvironment::readFile(path), recordsBytes(4));
+    QCOMPARE(ScratchDirectory::readFile(path), recordsBytes(4));
 }
 
 void TestRecordFile::failedWriteOverRecordsPutsThemBack()
@@ -512,7 +512,7 @@ void TestRecordFile::failedWriteOverRecordsPutsThemBack()
         text = errorText([&] { file.writeMany(2, 3, block.constData()); });
     }
     QVERIFY2(text.contains(path) && text.contains(reason(EFBIG)), qPrintable(text));
-    QCOMPARE(ScratchEnvironment::readFile(path), recordsBytes(4));
+    QCOMPARE(ScratchDirectory::readFile(path), recordsBytes(4));
 }
 
 void TestRecordFile::useAfterCloseFailsNamingTheFile()
@@ -529,7 +529,7 @@ void TestRecordFile::useAfterCloseFailsNamingTheFile()
     QVERIFY2(readText.contains(path), qPrintable(readText));
     const QString appendText = errorText([&] { file.append(buffer.constData()); });
     QVERIFY2(appendText.contains(path), qPrintable(appendText));
-    QCOMPARE(ScratchEnvironment::readFile(path), recordsBytes(2));
+    QCOMPARE(ScratchDirectory::readFile(path), recordsBytes(2));
 
     RecordFile never(kSize);
     QVERIFY(errorText([&] { never.count(); }) != QLatin1String("<no CError raised>"));

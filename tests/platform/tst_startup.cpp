@@ -4,7 +4,7 @@
 #include "platform/profile.h"
 #include "platform/programpaths.h"
 #include "platform/startup.h"
-#include "scratchenvironment.h"
+#include "scratchdirectory.h"
 
 #include <QtTest>
 
@@ -25,12 +25,12 @@ private slots:
     void libraryVersion();
 
 private:
-    std::unique_ptr<ScratchEnvironment> m_env;
+    std::unique_ptr<ScratchDirectory> m_env;
 };
 
 void TestStartup::init()
 {
-    m_env = std::make_unique<ScratchEnvironment>();
+    m_env = std::make_unique<ScratchDirectory>();
     QVERIFY(m_env->isValid());
 }
 
@@ -111,24 +111,26 @@ void TestStartup::fileArgument()
 
 void TestStartup::libraryVersion_data()
 {
-    QTest::addColumn<double>("version");
+    QTest::addColumn<QString>("running");
+    QTest::addColumn<int>("built");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("2.0") << 2.0 << true;
-    QTest::newRow("2.9") << 2.9 << true;
-    QTest::newRow("2.999") << 2.999 << true;
-    QTest::newRow("1.99") << 1.99 << false;
-    QTest::newRow("3.0") << 3.0 << false;
-    QTest::newRow("0") << 0.0 << false;
-    QTest::newRow("-2.5") << -2.5 << false;
-    QTest::newRow("the built-in version") << Startup::kLibraryVersion << true;
+    QTest::newRow("same major") << "6.4.2" << 6 << true;
+    QTest::newRow("later minor") << "6.8.0" << 6 << true;
+    QTest::newRow("older major") << "5.15.2" << 6 << false;
+    QTest::newRow("newer major") << "7.0.0" << 6 << false;
+    QTest::newRow("major only") << "6" << 6 << true;
+    QTest::newRow("empty") << "" << 6 << false;
+    QTest::newRow("not a version") << "six" << 6 << false;
+    QTest::newRow("the toolkit of this run") << QString::fromLatin1(qVersion()) << QT_VERSION_MAJOR << true;
 }
 
 void TestStartup::libraryVersion()
 {
-    QFETCH(double, version);
+    QFETCH(QString, running);
+    QFETCH(int, built);
     QFETCH(bool, accepted);
-    QCOMPARE(Startup::isLibraryVersionAccepted(version), accepted);
+    QCOMPARE(Startup::isToolkitAccepted(running, built), accepted);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -91,14 +91,14 @@ private:
     RouteDialog* dialog(std::optional<quint16> route, bool standAlone);
     void type(QWidget* field, const QString& text);
 
-    std::unique_ptr<TestDirectory> m_directory;
+    std::unique_ptr<ScratchDirectory> m_directory;
     std::unique_ptr<LogStore> m_store;
     QString m_logDirectory;
 };
 
 void TestRouteDialog::init()
 {
-    m_directory = std::make_unique<TestDirectory>();
+    m_directory = std::make_unique<ScratchDirectory>();
     QVERIFY(m_directory->isValid());
     QDir().mkpath(m_directory->path(QStringLiteral("logs")));
     m_logDirectory = m_directory->path(QStringLiteral("logs"));

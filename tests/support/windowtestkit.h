@@ -4,63 +4,17 @@
 // ways to deal with the modal boxes a command shows: answer the next one as the test chooses, or
 // close every message box as it appears and remember what it said.
 
-#include "platform/programpaths.h"
+#include "scratchdirectory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
 #include <vector>
-
-/**
- * A temporary directory holding the profile (base path "korvalo"), TMP (so the untitled log is
- * tmp/lUntitld) and the logs. With Start::InStartDirectory it also holds the start-up directory
- * "start", which becomes the current directory, as when the program is started from there.
- */
-class TestDirectory final {
-public:
-    enum class Start { Unchanged, InStartDirectory };
-
-    explicit TestDirectory(Start start = Start::Unchanged)
-    {
-        QDir root(m_dir.path());
-        root.mkdir(QStringLiteral("tmp"));
-        qputenv("TMP", root.filePath(QStringLiteral("tmp")).toLocal8Bit());
-        ProgramPaths::setBasePath(root.filePath(QStringLiteral("korvalo")));
-        if (start == Start::InStartDirectory) {
-            root.mkdir(QStringLiteral("start"));
-            QDir::setCurrent(startDirectory());
-        }
-    }
-    ~TestDirectory() { QDir::setCurrent(QDir::tempPath()); }
-
-    bool isValid() const { return m_dir.isValid(); }
-    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
-    QString untitledPath() const { return path(QStringLiteral("tmp/lUntitld")); }
-    QString startDirectory() const { return path(QStringLiteral("start")); }
-
-    /** Copies a fixture in, making its directory, as a plain, writable file without its lock or type. */
-    QString copyFixture(const QString& fixture, const QString& name) const
-    {
-        const QString target = path(name);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        QFile::copy(fixture, target);
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        return target;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 /** What a modal widget showed: its title, and for a message box its text and the text's format. */
 struct SeenBox {

@@ -1,30 +1,38 @@
 #pragma once
 
-// What the core's tests share: a private directory for every file the code under test touches.
+// What every test shares: a private directory for every file the code under test touches.
 
 #include "platform/programpaths.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 /**
  * A temporary directory holding the profile (base path "korvalo", so the profile is korvalo.ini)
- * and "tmp", which TMP names, so the untitled log is tmp/lUntitld. The current directory and TMP
- * are put back when it goes.
+ * and "tmp", which TMP names, so the untitled log is tmp/lUntitld. With Start::InStartDirectory it
+ * also holds the start-up directory "start", which becomes the current directory, as when the
+ * program is started from there. The current directory and TMP are put back when it goes.
  */
-class ScratchEnvironment final {
+class ScratchDirectory final {
 public:
-    ScratchEnvironment() : m_startDirectory(QDir::currentPath()), m_hadTmp(qEnvironmentVariableIsSet("TMP")),
-                           m_tmp(qgetenv("TMP"))
+    enum class Start { Unchanged, InStartDirectory };
+
+    explicit ScratchDirectory(Start start = Start::Unchanged)
+        : m_startDirectory(QDir::currentPath()), m_hadTmp(qEnvironmentVariableIsSet("TMP")), m_tmp(qgetenv("TMP"))
     {
         QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
         qputenv("TMP", tmpDirectory().toLocal8Bit());
         ProgramPaths::setBasePath(path(QStringLiteral("korvalo")));
+        if (start == Start::InStartDirectory) {
+            QDir(m_dir.path()).mkdir(QStringLiteral("start"));
+            QDir::setCurrent(startDirectory());
+        }
     }
 
-    ~ScratchEnvironment()
+    ~ScratchDirectory()
     {
         QDir::setCurrent(m_startDirectory);
         if (m_hadTmp)
@@ -33,8 +41,8 @@ public:
             qunsetenv("TMP");
     }
 
-    ScratchEnvironment(const ScratchEnvironment&) = delete;
-    ScratchEnvironment& operator=(const ScratchEnvironment&) = delete;
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
     bool isValid() const { return m_dir.isValid(); }
     QString root() const { return m_dir.path(); }
@@ -42,6 +50,7 @@ public:
     QString tmpDirectory() const { return path(QStringLiteral("tmp")); }
     QString untitledPath() const { return path(QStringLiteral("tmp/lUntitld")); }
     QString profilePath() const { return path(QStringLiteral("korvalo.ini")); }
+    QString startDirectory() const { return path(QStringLiteral("start")); }
 
     /** Makes directory `name` (and its parents) and returns its path. */
     QString makeDirectory(const QString& name) const
@@ -57,6 +66,17 @@ public:
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(file.fileName()));
         return file.fileName();
+    }
+
+    /** Copies a fixture in, making its directory, as a plain, writable file without its lock or type. */
+    QString copyFixture(const QString& fixture, const QString& name) const
+    {
+        const QString target = path(name);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        QFile::copy(fixture, target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
     }
 
     static QByteArray readFile(const QString& filePath)

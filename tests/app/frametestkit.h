@@ -1,0 +1,19 @@
+#pragma once
+
+// The main window as every test of app/ makes it: on a log, or on the untitled one, with a file
+// chooser that the test answers instead of the desktop's dialog.
+
+#include "app/korvaloframe.h"
+#include "fakefilechooser.h"
+
+#include <memory>
+#include <optional>
+
+/** The main window on `path`, or the untitled log with none; `chooser`, when given, learns its file chooser. */
+inline std::unique_ptr<KorvaloFrame> frameOn(const std::optional<QString>& path, FakeFileChooser** chooser = nullptr)
+{
+    auto fake = std::make_unique<FakeFileChooser>();
+    if (chooser)
+        *chooser = fake.get();
+    return std::make_unique<KorvaloFrame>(path, std::move(fake));
+}
