@@ -305,8 +305,8 @@ void PerformanceDialog::clear()
     m_date->setDate(QDate::currentDate());
     m_record = Performance();
     m_record.effort = kModerate;
-    showRecord();
     chooseRoute(std::nullopt);
+    showRecord();
 }
 
 void PerformanceDialog::insertRouteSorted(const QString& name, quint16 number)
