@@ -87,6 +87,7 @@ PerformanceDialog::PerformanceDialog(LogStore& store, qint64 index, std::optiona
         m_record = m_store.performances()->read(static_cast<std::uint32_t>(m_index));
         chooseRoute(m_record.routeNumber);
         showRecord();
+        m_date->setFocus(Qt::OtherFocusReason);
     }
     connectHandlers();
 }
@@ -307,6 +308,8 @@ void PerformanceDialog::clear()
     m_record.effort = kModerate;
     chooseRoute(std::nullopt);
     showRecord();
+    // The next workout starts at its first field.
+    m_date->setFocus(Qt::OtherFocusReason);
 }
 
 void PerformanceDialog::insertRouteSorted(const QString& name, quint16 number)

@@ -426,6 +426,7 @@ void TestPerformanceDialog::saveNewAppendsListsAndClears()
     QCOMPARE(form.temperature->text(), QStringLiteral("0"));
     QCOMPARE(form.date->date(), QDate::currentDate());
     QCOMPARE(form.dialog->editedIndex(), qint64{-1});
+    QCOMPARE(QApplication::focusWidget(), form.date);
 
     // And shows a stored -5 and a full note again as they are.
     const Form again(open(count));
