@@ -110,7 +110,10 @@ std::uint32_t LogStore::savePerformance(const Performance& performance, qint64 i
         emit performanceAdded(performance, stored);
     } else {
         stored = static_cast<std::uint32_t>(index);
-        writableFile().write(stored, performance);
+        PerformancesFile& file = writableFile();
+        if (file.read(stored).isDeleted())
+            throw CError(QStringLiteral("Performance %1 of %2 has been deleted and is not written over").arg(stored).arg(file.path()));
+        file.write(stored, performance);
         emit performanceChanged(performance, stored);
     }
     emit performanceDated(performance.date);

@@ -55,7 +55,10 @@ public:
     /** Closes the log; the untitled log is deleted, since nobody can reach it afterwards. */
     void closeDiscardingUntitled();
 
-    /** index -1 stores a new performance; returns the performance's index. */
+    /**
+     * index -1 stores a new performance; returns the performance's index. A deleted record is
+     * never written over (CError): an edit saved into it would be lost from sight.
+     */
     std::uint32_t savePerformance(const Performance& performance, qint64 index);
     void deletePerformance(std::uint32_t index);
 

@@ -1,6 +1,9 @@
 #include "performances/performanceswindows.h"
 
+#include "performances/performancedialog.h"
 #include "performances/performancesframe.h"
+#include "platform/cerror.h"
+#include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
 #include "platform/widgets/windowregistry.h"
 
@@ -15,6 +18,22 @@ void registerIn(WindowRegistry& registry)
                      window->show();
                      WindowPlacement::bringToFront(window);
                      return window;
+                 });
+
+    // A performance form stays until the user closes it, even when the window that asked for it
+    // closes first: the main window keeps it. Any number may be open, also on the same record.
+    registry.add(WindowRequest::Kind::PerformanceDialog, WindowRegistry::Lifetime::UntilQuit,
+                 [](const WindowContext& context, const WindowRequest& request) -> QWidget* {
+                     PerformanceDialog* dialog = nullptr;
+                     try {
+                         dialog = new PerformanceDialog(context.log, request.performanceIndex, request.route, context.mainWindow);
+                     } catch (const CError& error) {
+                         Messages::whoa(request.owner ? request.owner : context.mainWindow, error.text());
+                         return nullptr;
+                     }
+                     dialog->move(150, 250);
+                     dialog->show();
+                     return dialog;
                  });
 }
 

@@ -2,7 +2,7 @@
 
 class WindowRegistry;
 
-/** The windows this folder opens: a node's performances window. */
+/** The windows this folder opens: a node's performances window and the performance form. */
 namespace PerformancesWindows {
 
 void registerIn(WindowRegistry& registry);

@@ -23,6 +23,7 @@ inline constexpr int kRoutePaceUnits = 3007;
 
 // Performance dialog controls.
 inline constexpr int kPerformanceDate = 3101;
+inline constexpr int kPerformanceRoute = 3102; // the route box and its list
 inline constexpr int kPerformanceTime = 3103;
 inline constexpr int kPerformanceTemperature = 3104;
 inline constexpr int kPerformanceEffort = 3105;

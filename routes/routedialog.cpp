@@ -168,6 +168,7 @@ bool RouteDialog::save()
         const LogStore::RouteSave saved = m_store.saveRoute(recordFromForm(name), m_route);
         switch (saved.outcome) {
         case LogStore::RouteSave::Outcome::Saved:
+            emit routeSaved(saved.route.number);
             return true;
         case LogStore::RouteSave::Outcome::NameTaken:
             Messages::whoa(this, kNameTaken);

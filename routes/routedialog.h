@@ -41,6 +41,10 @@ public:
     /** The distance field as a number: an empty field, or one that is not a number, reads as 0. */
     static float readDistance(const QString& text);
 
+signals:
+    /** Route `number` has been stored from this form, new or changed. */
+    void routeSaved(quint16 number);
+
 protected:
     bool mayClose() const override { return m_standAlone; }
 

@@ -64,6 +64,7 @@ private slots:
     void newPerformanceIsAppendedAndAnnounced();
     void editedPerformanceIsRewrittenAndAnnounced();
     void deletedPerformanceIsMarkedAndAnnounced();
+    void deletedPerformanceIsNeverWrittenOver();
     void indexesPast65535ComeThroughWhole();
     void loadNamedEntersItsDirectoryAndLoadsItsRoutes();
     void loadUntitledKeepsTheRoutes();
@@ -179,6 +180,24 @@ void TestLogStore::deletedPerformanceIsMarkedAndAnnounced()
     QCOMPARE(signalLog.take(), QStringList{"performanceRemoved 1"});
     QCOMPARE(removed.at(0).at(0).value<std::uint32_t>(), 1u);
     QCOMPARE(m_store->performances()->count(), 4u);
+}
+
+void TestLogStore::deletedPerformanceIsNeverWrittenOver()
+{
+    const QString log = writeLog(QStringLiteral("logs/a.log"), 4);
+    m_store->loadNamed(log);
+    m_store->deletePerformance(2);
+    const QByteArray before = ScratchDirectory::readFile(log);
+    StoreSignals signalLog(*m_store);
+
+    // An edit saved into a deleted record would be lost from sight; the log refuses it.
+    QVERIFY_THROWS_EXCEPTION(CError, m_store->savePerformance(workout(7), 2));
+    QCOMPARE(ScratchDirectory::readFile(log), before);
+    QCOMPARE(signalLog.take(), QStringList{});
+
+    // Its neighbours are written as before.
+    QCOMPARE(m_store->savePerformance(workout(7), 3), 3u);
+    QCOMPARE(m_store->performances()->read(3), workout(7));
 }
 
 void TestLogStore::indexesPast65535ComeThroughWhole()

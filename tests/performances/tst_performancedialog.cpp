@@ -1,0 +1,663 @@
+// The performance form on real widgets over the fixture log: each way of opening it, the pace as
+// the time is typed, the time fields that carry into each other, saving a new and an edited
+// performance, the saves that are refused, a route created in the companion form, records and
+// routes deleted while the form is open, and F1 on every part of every control.
+
+#include "../app/frametestkit.h"
+#include "app/helpkeyfilter.h"
+#include "app/helpviewer.h"
+#include "data/formats.h"
+#include "data/performancesfile.h"
+#include "performances/performancedialog.h"
+#include "performances/timespinbox.h"
+#include "performancestestkit.h"
+#include "platform/widgets/limitedtextedit.h"
+#include "platform/widgets/textspinbox.h"
+#include "resources/helppanels.h"
+#include "routes/routedialog.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace PerformancesTestKit;
+
+namespace {
+
+constexpr quint16 kHill = 0;
+constexpr quint16 kLake = 1;
+constexpr quint16 kRiver = 2;
+
+/** The controls of a form, found as a user finds them: by their kind and place. */
+struct Form {
+    PerformanceDialog* dialog;
+    QDateEdit* date;
+    QComboBox* routes;
+    TimeSpinBox* hours;
+    TimeSpinBox* minutes;
+    TimeSpinBox* seconds;
+    QLabel* pace;
+    QLineEdit* temperature;
+    TextSpinBox* effort;
+    QLineEdit* weight;
+    QLineEdit* heartRate;
+    LimitedTextEdit* notes;
+
+    explicit Form(PerformanceDialog* d) : dialog(d)
+    {
+        date = d->findChild<QDateEdit*>();
+        routes = d->findChild<QComboBox*>();
+        const auto times = d->findChildren<TimeSpinBox*>(Qt::FindDirectChildrenOnly);
+        hours = times.value(0);
+        minutes = times.value(1);
+        seconds = times.value(2);
+        effort = d->findChild<TextSpinBox*>(QString(), Qt::FindDirectChildrenOnly);
+        notes = d->findChild<LimitedTextEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto numbers = d->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        temperature = numbers.value(0);
+        weight = numbers.value(1);
+        heartRate = numbers.value(2);
+        for (QLabel* label : d->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->textFormat() == Qt::PlainText)
+                pace = label;
+        }
+    }
+
+    QString time() const
+    {
+        return QStringLiteral("%1:%2:%3").arg(hours->value()).arg(minutes->value(), 2, 10, QLatin1Char('0')).arg(seconds->value(), 2, 10, QLatin1Char('0'));
+    }
+    QStringList routeNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < routes->count(); ++i)
+            names << routes->itemText(i);
+        return names;
+    }
+};
+
+void type(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->selectAll();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+void chooseRoute(const Form& form, const QString& name)
+{
+    form.routes->setCurrentIndex(form.routes->findText(name));
+}
+
+} // namespace
+
+class TestPerformanceDialog final : public QObject, private PerformancesFixture {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensAsAsked_data();
+    void opensAsAsked();
+    void everyWayOfOpeningReachesTheForm();
+    void paceFollowsTheTimeAndTheRoute();
+    void timeFieldsCarry_data();
+    void timeFieldsCarry();
+    void tabGoesThroughEveryField();
+    void saveNewAppendsListsAndClears();
+    void saveEditedOverwritesThenAppends();
+    void saveRefused_data();
+    void saveRefused();
+    void recordDeletedMeanwhileIsNotWrittenOver();
+    void routeDeletedMeanwhileIsNotUsed();
+    void routeCreatedInTheCompanionFormIsChosen();
+    void f1ShowsThePanelOfEveryPart();
+
+private:
+    PerformanceDialog* open(qint64 index, std::optional<quint16> route = std::nullopt);
+    QByteArray logBytes() const;
+};
+
+void TestPerformanceDialog::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestPerformanceDialog::init()
+{
+    setUp();
+}
+
+void TestPerformanceDialog::cleanup()
+{
+    // A form takes its companion route form along.
+    QList<QPointer<PerformanceDialog>> forms;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<PerformanceDialog*>(widget))
+            forms.append(form);
+    }
+    qDeleteAll(forms);
+    tearDown();
+}
+
+PerformanceDialog* TestPerformanceDialog::open(qint64 index, std::optional<quint16> route)
+{
+    auto* dialog = new PerformanceDialog(*m_store, index, route, nullptr);
+    dialog->move(150, 250);
+    dialog->show();
+    return dialog;
+}
+
+QByteArray TestPerformanceDialog::logBytes() const
+{
+    QFile file(m_store->performances()->path());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestPerformanceDialog::opensAsAsked_data()
+{
+    QTest::addColumn<qint64>("index");
+    QTest::addColumn<int>("route"); // -1 for none
+    QTest::addColumn<QString>("routeShown");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("effort");
+
+    const QDate today = QDate::currentDate();
+    QTest::newRow("new, no route") << qint64{-1} << -1 << QString() << "0:00:00" << today << "Moderate";
+    QTest::newRow("create another") << qint64{-1} << int{kRiver} << "River" << "0:00:00" << today << "Moderate";
+    QTest::newRow("record by index") << qint64{6} << -1 << "River" << "0:25:30" << QDate(1997, 12, 31) << "Moderate";
+    QTest::newRow("record past 9 hours") << qint64{4} << -1 << "River" << "9:59:59" << QDate(1998, 4, 2) << "Moderate";
+}
+
+void TestPerformanceDialog::opensAsAsked()
+{
+    QFETCH(qint64, index);
+    QFETCH(int, route);
+    QFETCH(QString, routeShown);
+    QFETCH(QString, time);
+    QFETCH(QDate, date);
+    QFETCH(QString, effort);
+
+    if (index == 4) {
+        // A record holds a byte per field; the form shows what its fields can: at most 9:59:59.
+        Performance p = m_store->performances()->read(4);
+        p.time = {9, 59, 59};
+        m_store->savePerformance(p, 4);
+    }
+    const Form form(open(index, route < 0 ? std::nullopt : std::optional<quint16>(quint16(route))));
+    QCOMPARE(form.dialog->windowTitle(), QStringLiteral("Performance"));
+    QCOMPARE(form.dialog->editedIndex(), index);
+    QCOMPARE(form.routeNames(), (QStringList{"Hill", "Lake", "River"}));
+    QCOMPARE(form.routes->currentText(), routeShown);
+    QCOMPARE(form.time(), time);
+    QCOMPARE(form.date->date(), date);
+    QVERIFY(form.date->calendarPopup());
+    QCOMPARE(form.effort->currentEntry(), effort);
+    QCOMPARE(form.effort->entries(), (QStringList{"Very Hard", "Hard", "Moderate", "Easy", "Very Easy"}));
+
+    // The companion form shows the same route, beside the dialog.
+    RouteDialog* companion = form.dialog->routeDialog();
+    QVERIFY(companion->isVisible());
+    QVERIFY(!companion->isStandAlone());
+    QCOMPARE(companion->editedRoute().has_value(), !routeShown.isEmpty());
+    QCOMPARE(companion->findChild<QLineEdit*>()->text(), routeShown);
+    QCOMPARE(form.dialog->pos(), QPoint(150, 250));
+    QCOMPARE(companion->pos(), QPoint(200, 0));
+
+    const std::optional<Route> shown = m_store->findRouteByName(routeShown);
+    const ElapsedTime elapsed = index >= 0 ? m_store->performances()->read(quint32(index)).time : ElapsedTime{};
+    QCOMPARE(form.pace->text(), shown ? Formats::paceText(*shown, elapsed) : QString());
+    QCOMPARE(form.pace->text().isEmpty(), elapsed.isEmpty());
+
+    // Laid out by its layouts: every control gets at least the room it asks for.
+    for (QWidget* control : form.dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!control->isWindow() && control->isVisible())
+            QVERIFY2(control->width() >= control->minimumSizeHint().width(), qPrintable(control->metaObject()->className()));
+    }
+}
+
+void TestPerformanceDialog::everyWayOfOpeningReachesTheForm()
+{
+    m_store.reset();
+    auto env = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
+    QFile::copy(QFINDTESTDATA("data/routes.dat"), env->path(QStringLiteral("routes.dat")));
+    QFile::copy(QFINDTESTDATA("data/fixture.log"), env->path(QStringLiteral("fixture.log")));
+    auto frame = frameOn(env->path(QStringLiteral("fixture.log")));
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    const auto forms = [] {
+        QList<PerformanceDialog*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<PerformanceDialog*>(widget); d && d->isVisible())
+                found << d;
+        }
+        return found;
+    };
+
+    // Alt+P in the main window: a new performance, no route; a second Alt+P, a second form.
+    QTest::keyClick(frame.get(), Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(forms().size(), 1);
+    QCOMPARE(forms().first()->editedIndex(), qint64{-1});
+    QCOMPARE(forms().first()->currentRouteNumber(), std::nullopt);
+    QTest::keyClick(frame.get(), Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(forms().size(), 2);
+    qDeleteAll(forms());
+
+    // Enter on a row of the "All years" window: that record, in a form that outlives the window.
+    frame->openWindow(WindowRequest{.kind = WindowRequest::Kind::Performances, .key = DateKeys::kAllYears});
+    PerformancesFrame* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* w = qobject_cast<PerformancesFrame*>(widget))
+            window = w;
+    }
+    QVERIFY(window);
+    QTRY_VERIFY(!window->isLoading());
+    auto* view = window->findChild<QTableView*>();
+    const int row = *window->model()->findRecord(7);
+    view->setCurrentIndex(window->model()->index(row, 0));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(forms().size(), 1);
+    QCOMPARE(forms().first()->editedIndex(), qint64{7});
+    QCOMPARE(forms().first()->currentRouteNumber(), std::optional<quint16>(kHill));
+
+    // Alt+P in the performances window, then "Create Another" on the row: its route chosen.
+    QTest::keyClick(view, Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(forms().size(), 2);
+    frame->openWindow(WindowRequest{.kind = WindowRequest::Kind::PerformanceDialog, .route = kLake, .owner = window});
+    QCOMPARE(forms().size(), 3);
+    PerformanceDialog* another = nullptr;
+    for (PerformanceDialog* d : forms()) {
+        if (d->currentRouteNumber() == std::optional<quint16>(kLake))
+            another = d;
+    }
+    QVERIFY(another);
+    QCOMPARE(another->editedIndex(), qint64{-1});
+    QPointer<PerformanceDialog> kept = another;
+    window->close();
+    QTRY_VERIFY(!QApplication::topLevelWidgets().contains(window));
+    QVERIFY(kept && kept->isVisible());
+    frame.reset();
+    QVERIFY(!kept);
+}
+
+void TestPerformanceDialog::paceFollowsTheTimeAndTheRoute()
+{
+    RouteRecord five;
+    five.setNameText(QStringLiteral("Five"));
+    five.distance = 5.0f;
+    five.paceUnits = 2; // min/mile
+    m_store->saveRoute(five, std::nullopt);
+
+    const Form form(open(-1));
+    chooseRoute(form, QStringLiteral("Five"));
+    QCOMPARE(form.pace->text(), QString());
+    type(form.minutes, QStringLiteral("25"));
+    QCOMPARE(form.pace->text(), QStringLiteral("8:02")); // 0:25:00 over 5 km
+    type(form.seconds, QStringLiteral("30"));
+    QCOMPARE(form.pace->text(), QStringLiteral("8:12"));
+    QCOMPARE(form.time(), QStringLiteral("0:25:30"));
+
+    chooseRoute(form, QStringLiteral("Lake")); // 10 in mph
+    QCOMPARE(form.pace->text(), Formats::paceText(*m_store->findRouteByNumber(kLake), ElapsedTime{0, 25, 30}));
+    form.routes->setCurrentIndex(-1);
+    QCOMPARE(form.pace->text(), QString());
+    QVERIFY(!form.dialog->routeDialog()->editedRoute());
+
+    chooseRoute(form, QStringLiteral("Five"));
+    type(form.minutes, QStringLiteral("0"));
+    type(form.seconds, QStringLiteral("0"));
+    QCOMPARE(form.time(), QStringLiteral("0:00:00"));
+    QCOMPARE(form.pace->text(), QString());
+}
+
+void TestPerformanceDialog::timeFieldsCarry_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("field"); // 0 hours, 1 minutes, 2 seconds
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("seconds up past 59") << "0:25:59" << 2 << int(Qt::Key_Up) << "0:26:00";
+    QTest::newRow("seconds down past 0") << "1:00:00" << 2 << int(Qt::Key_Down) << "0:59:59";
+    QTest::newRow("minutes up past 59") << "0:59:10" << 1 << int(Qt::Key_Up) << "1:00:10";
+    QTest::newRow("page up carries ten") << "0:00:55" << 2 << int(Qt::Key_PageUp) << "0:01:05";
+    QTest::newRow("stops at 9:59:59") << "9:59:59" << 2 << int(Qt::Key_Up) << "9:59:59";
+    QTest::newRow("stops at 0:00:00") << "0:00:00" << 2 << int(Qt::Key_Down) << "0:00:00";
+    QTest::newRow("hours stop at 9") << "9:10:00" << 0 << int(Qt::Key_Up) << "9:10:00";
+    QTest::newRow("within the field") << "0:10:10" << 1 << int(Qt::Key_Down) << "0:09:10";
+}
+
+void TestPerformanceDialog::timeFieldsCarry()
+{
+    QFETCH(QString, from);
+    QFETCH(int, field);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+
+    const Form form(open(-1, kHill));
+    const QStringList parts = from.split(QLatin1Char(':'));
+    form.hours->setValue(parts[0].toInt());
+    form.minutes->setValue(parts[1].toInt());
+    form.seconds->setValue(parts[2].toInt());
+    TimeSpinBox* fields[] = {form.hours, form.minutes, form.seconds};
+    fields[field]->setFocus();
+    QTest::keyClick(fields[field], Qt::Key(key));
+    QCOMPARE(form.time(), to);
+    // The pace follows the carried time.
+    const QStringList shown = to.split(QLatin1Char(':'));
+    const ElapsedTime time{quint8(shown[0].toInt()), quint8(shown[1].toInt()), quint8(shown[2].toInt())};
+    QCOMPARE(form.pace->text(), Formats::paceText(*m_store->findRouteByNumber(kHill), time));
+}
+
+void TestPerformanceDialog::tabGoesThroughEveryField()
+{
+    const Form form(open(-1));
+    form.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.dialog));
+    form.date->setFocus();
+    form.date->setCurrentSectionIndex(form.date->sectionCount() - 1);
+    QList<QWidget*> visited;
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        while (focus && focus->parentWidget() != form.dialog)
+            focus = focus->parentWidget();
+        visited << focus;
+    }
+    const QList<QWidget*> expected{form.routes, form.hours, form.minutes, form.seconds, form.notes, form.temperature,
+                                   form.effort, form.weight, form.heartRate, form.dialog->newButton(), form.date};
+    QCOMPARE(visited, expected);
+}
+
+void TestPerformanceDialog::saveNewAppendsListsAndClears()
+{
+    PerformancesFrame* window = PerformancesFixture::open(DateKeys::kAllYears);
+    const std::uint32_t count = m_store->performances()->count();
+    const Form form(open(-1));
+    form.date->setDate(QDate(1998, 3, 17));
+    chooseRoute(form, QStringLiteral("Lake"));
+    type(form.minutes, QStringLiteral("48"));
+    type(form.seconds, QStringLiteral("7"));
+    type(form.temperature, QStringLiteral("-5"));
+    type(form.weight, QStringLiteral("71"));
+    form.heartRate->clear(); // an empty field stores 0: not measured
+    form.effort->setValue(0);
+    const QString notes(100, QLatin1Char('n')); // the whole field, with no terminator
+    form.notes->setLimitedText(notes);
+
+    form.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.dialog));
+    form.temperature->setFocus();
+    QTest::keyClick(form.temperature, Qt::Key_Return); // Enter presses "~New"
+
+    QCOMPARE(m_store->performances()->count(), count + 1);
+    const Performance stored = m_store->performances()->read(count);
+    QCOMPARE(stored.date, (Date{17, 3, 1998}));
+    QCOMPARE(stored.routeNumber, kLake);
+    QCOMPARE(stored.time, (ElapsedTime{0, 48, 7}));
+    QCOMPARE(stored.temperature, qint8{-5});
+    QCOMPARE(stored.weight, quint8{71});
+    QCOMPARE(stored.heartRate, quint8{0});
+    QCOMPARE(stored.effort, quint8{0});
+    QCOMPARE(stored.status, quint8{0});
+    QCOMPARE(QByteArray(stored.notes.data(), 100), notes.toLatin1());
+    // Listed before the save returned.
+    QVERIFY(listed(window).contains(count));
+
+    // Cleared for the next workout.
+    QCOMPARE(form.routes->currentIndex(), -1);
+    QVERIFY(!form.dialog->routeDialog()->editedRoute());
+    QCOMPARE(form.dialog->routeDialog()->findChild<QLineEdit*>()->text(), QString());
+    QCOMPARE(form.effort->currentEntry(), QStringLiteral("Moderate"));
+    QCOMPARE(form.time(), QStringLiteral("0:00:00"));
+    QCOMPARE(form.pace->text(), QString());
+    QCOMPARE(form.notes->toPlainText(), QString());
+    QCOMPARE(form.temperature->text(), QStringLiteral("0"));
+    QCOMPARE(form.date->date(), QDate::currentDate());
+    QCOMPARE(form.dialog->editedIndex(), qint64{-1});
+    QCOMPARE(QApplication::focusWidget(), form.date);
+
+    // And shows a stored -5 and a full note again as they are.
+    const Form again(open(count));
+    QCOMPARE(again.temperature->text(), QStringLiteral("-5"));
+    QCOMPARE(again.notes->toPlainText(), notes);
+}
+
+void TestPerformanceDialog::saveEditedOverwritesThenAppends()
+{
+    PerformancesFrame* window = PerformancesFixture::open(DateKeys::kAllYears);
+    const std::uint32_t count = m_store->performances()->count();
+    const Records before = listed(window);
+    const Form form(open(1));
+    QCOMPARE(form.routes->currentText(), QStringLiteral("Hill"));
+    type(form.minutes, QStringLiteral("50"));
+    type(form.weight, QStringLiteral("70"));
+    form.dialog->newButton()->click();
+
+    QCOMPARE(m_store->performances()->count(), count);
+    QCOMPARE(m_store->performances()->read(1).time, (ElapsedTime{0, 50, 0}));
+    QCOMPARE(m_store->performances()->read(1).weight, quint8{70});
+    QCOMPARE(listed(window), before); // changed in place
+    QCOMPARE(cell(window, 1, PerformancesModel::TimeColumn), QStringLiteral("0:50:00"));
+    QCOMPARE(form.dialog->editedIndex(), qint64{-1});
+
+    chooseRoute(form, QStringLiteral("River"));
+    type(form.minutes, QStringLiteral("20"));
+    form.dialog->newButton()->click();
+    QCOMPARE(m_store->performances()->count(), count + 1);
+    QCOMPARE(m_store->performances()->read(count).routeNumber, kRiver);
+    QCOMPARE(m_store->performances()->read(1).time, (ElapsedTime{0, 50, 0}));
+}
+
+void TestPerformanceDialog::saveRefused_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("field"); // 0 temperature, 1 weight, 2 heart rate
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    const QString weight = QStringLiteral("Weight must be a whole number from 0 to 255.");
+    const QString heart = QStringLiteral("Heart rate must be a whole number from 0 to 255.");
+    const QString temperature = QStringLiteral("Temperature must be a whole number from -128 to 127.");
+    QTest::newRow("no route") << QString() << 1 << "70" << "Route must be entered.";
+    QTest::newRow("weight 300") << "Hill" << 1 << "300" << weight;
+    QTest::newRow("weight 256") << "Hill" << 1 << "256" << weight;
+    QTest::newRow("weight -1") << "Hill" << 1 << "-1" << weight;
+    QTest::newRow("weight 7.5") << "Hill" << 1 << "7.5" << weight;
+    QTest::newRow("heart rate 300") << "Hill" << 2 << "300" << heart;
+    QTest::newRow("heart rate abc") << "Hill" << 2 << "abc" << heart;
+    QTest::newRow("temperature 128") << "Hill" << 0 << "128" << temperature;
+    QTest::newRow("temperature -129") << "Hill" << 0 << "-129" << temperature;
+    QTest::newRow("temperature 200") << "Hill" << 0 << "200" << temperature;
+}
+
+void TestPerformanceDialog::saveRefused()
+{
+    QFETCH(QString, route);
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    const QByteArray bytes = logBytes();
+    const Form form(open(-1));
+    if (!route.isEmpty())
+        chooseRoute(form, route);
+    type(form.minutes, QStringLiteral("30"));
+    QLineEdit* fields[] = {form.temperature, form.weight, form.heartRate};
+    type(fields[field], typed);
+    {
+        MessageBoxCloser closer;
+        form.dialog->newButton()->click();
+        QTRY_COMPARE(closer.boxes().size(), std::size_t{1});
+        QCOMPARE(closer.boxes().front().title, QStringLiteral("Whoa!"));
+        QCOMPARE(closer.boxes().front().text, message);
+        QCOMPARE(closer.boxes().front().format, Qt::PlainText);
+    }
+    QCOMPARE(logBytes(), bytes);
+    // The form stays as it was, to be corrected.
+    QCOMPARE(fields[field]->text(), typed);
+    QCOMPARE(form.routes->currentText(), route);
+    QCOMPARE(form.time(), QStringLiteral("0:30:00"));
+}
+
+void TestPerformanceDialog::recordDeletedMeanwhileIsNotWrittenOver()
+{
+    const Form form(open(2));
+    type(form.minutes, QStringLiteral("11"));
+    m_store->deletePerformance(2);
+    const QByteArray bytes = logBytes();
+    {
+        MessageBoxCloser closer;
+        form.dialog->newButton()->click();
+        QTRY_COMPARE(closer.boxes().size(), std::size_t{1});
+        QVERIFY(closer.boxes().front().text.contains(QStringLiteral("deleted")));
+    }
+    QCOMPARE(logBytes(), bytes);
+    QCOMPARE(form.time(), QStringLiteral("0:11:10"));
+
+    // The form is kept; saving again stores it as a new performance.
+    QCOMPARE(form.dialog->editedIndex(), qint64{-1});
+    form.dialog->newButton()->click();
+    QCOMPARE(m_store->performances()->count(), std::uint32_t(bytes.size() / 118 + 1));
+    QVERIFY(m_store->performances()->read(2).isDeleted());
+}
+
+void TestPerformanceDialog::routeDeletedMeanwhileIsNotUsed()
+{
+    const Form form(open(-1, kLake));
+    type(form.minutes, QStringLiteral("40"));
+    QVERIFY(!form.pace->text().isEmpty());
+    m_store->removeRoute(kLake);
+    const QByteArray bytes = logBytes();
+    {
+        MessageBoxCloser closer;
+        form.dialog->newButton()->click();
+        QTRY_COMPARE(closer.boxes().size(), std::size_t{1});
+        QCOMPARE(closer.boxes().front().text, QStringLiteral("This route has been deleted. Choose another route."));
+    }
+    QCOMPARE(logBytes(), bytes);
+    QCOMPARE(form.dialog->currentRouteNumber(), std::nullopt);
+    QCOMPARE(form.pace->text(), QString());
+
+    // Choosing its name again finds nothing to use.
+    chooseRoute(form, QStringLiteral("Lake"));
+    QCOMPARE(form.dialog->currentRouteNumber(), std::nullopt);
+    QCOMPARE(form.pace->text(), QString());
+}
+
+void TestPerformanceDialog::routeCreatedInTheCompanionFormIsChosen()
+{
+    const Form form(open(-1));
+    RouteDialog* companion = form.dialog->routeDialog();
+    const auto fields = companion->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    type(fields[0], QStringLiteral("Park"));
+    type(fields[1], QStringLiteral("4"));
+    QPushButton* save = nullptr;
+    for (QPushButton* button : companion->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("&Save"))
+            save = button;
+    }
+    QVERIFY(save);
+    save->click();
+
+    const std::optional<Route> park = m_store->findRouteByName(QStringLiteral("Park"));
+    QVERIFY(park);
+    QTRY_COMPARE(form.dialog->currentRouteNumber(), std::optional<quint16>(park->number));
+    QCOMPARE(form.routeNames(), (QStringList{"Hill", "Lake", "Park", "River"}));
+    QCOMPARE(form.routes->currentText(), QStringLiteral("Park"));
+    QCOMPARE(companion->editedRoute(), std::optional<quint16>(park->number));
+
+    // Renamed in the companion form, the entry follows, still chosen.
+    type(fields[0], QStringLiteral("Bay"));
+    save->click();
+    QTRY_COMPARE(form.routeNames(), (QStringList{"Bay", "Hill", "Lake", "River"}));
+    QCOMPARE(form.routes->currentText(), QStringLiteral("Bay"));
+
+    type(form.minutes, QStringLiteral("20"));
+    form.dialog->newButton()->click();
+    const Performance stored = m_store->performances()->read(m_store->performances()->count() - 1);
+    QCOMPARE(stored.routeNumber, park->number);
+}
+
+void TestPerformanceDialog::f1ShowsThePanelOfEveryPart()
+{
+    const QString helpFile = QFINDTESTDATA("../../resources/help/korvalo-help.html");
+    QVERIFY(!helpFile.isEmpty());
+    auto* help = new HelpViewer(helpFile);
+    help->showIndex();
+    const Form form(open(-1, kHill));
+    form.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.dialog));
+
+    const auto f1On = [help](QWidget* part) {
+        // The help comes to the front each time; the form is made active again.
+        part->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(part->window()))
+            return QStringLiteral("not active");
+        part->setFocus(Qt::OtherFocusReason);
+        if (!QTest::qWaitFor([part] { return QApplication::focusWidget() == part; }))
+            return QStringLiteral("no focus");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        return help->currentAnchor();
+    };
+    const auto lineOf = [](QWidget* control) { return control->findChild<QLineEdit*>(); };
+
+    const QList<std::pair<QWidget*, int>> parts{
+        {form.date, HelpPanels::kPerformanceDate},
+        {form.routes, HelpPanels::kPerformanceRoute},
+        {form.hours, HelpPanels::kPerformanceTime},
+        {form.minutes, HelpPanels::kPerformanceTime},
+        {form.seconds, HelpPanels::kPerformanceTime},
+        {form.temperature, HelpPanels::kPerformanceTemperature},
+        {form.effort, HelpPanels::kPerformanceEffort},
+        {form.weight, HelpPanels::kPerformanceWeight},
+        {form.heartRate, HelpPanels::kPerformanceHeartRate},
+        {form.notes, HelpPanels::kPerformanceNotes},
+        {form.dialog->newButton(), HelpPanels::kPerformanceNew},
+    };
+    for (const auto& [part, panel] : parts) {
+        QVERIFY(help->hasAnchor(QString::number(panel)));
+        QCOMPARE(f1On(part), QString::number(panel));
+    }
+
+    // The parts that open on their own: the route list and the calendar.
+    form.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.dialog));
+    form.routes->showPopup();
+    QWidget* list = form.routes->view();
+    QTRY_VERIFY(list->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_F1);
+    QCOMPARE(help->currentAnchor(), QString::number(HelpPanels::kPerformanceRoute));
+    form.routes->hidePopup();
+
+    // Parts inside the controls, should a style give them the focus.
+    const QList<std::pair<QWidget*, int>> inner{
+        {form.date->calendarWidget(), HelpPanels::kPerformanceDate},
+        {lineOf(form.date), HelpPanels::kPerformanceDate},
+        {lineOf(form.hours), HelpPanels::kPerformanceTime},
+        {lineOf(form.minutes), HelpPanels::kPerformanceTime},
+        {lineOf(form.seconds), HelpPanels::kPerformanceTime},
+        {lineOf(form.effort), HelpPanels::kPerformanceEffort},
+        {form.notes->viewport(), HelpPanels::kPerformanceNotes},
+    };
+    for (const auto& [part, panel] : inner)
+        QCOMPARE(HelpKeyFilter::panelOf(part), std::optional<int>(panel));
+    QCOMPARE(HelpKeyFilter::panelOf(form.dialog), std::optional<int>(HelpPanels::kPerformanceDialog));
+    QVERIFY(help->hasAnchor(QString::number(HelpPanels::kPerformanceDialog)));
+    delete help;
+}
+
+QTEST_MAIN(TestPerformanceDialog)
+#include "tst_performancedialog.moc"
