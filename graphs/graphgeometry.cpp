@@ -12,7 +12,7 @@ GraphGeometry::GraphGeometry(const QRectF& plot, std::size_t pointCount, const G
 
 double GraphGeometry::xAt(std::size_t index) const
 {
-    return m_plot.left() + (double(index) + 0.5 - m_view.first) * pixelsPerPoint();
+    return m_plot.left() + kInset + (double(index) + 0.5 - m_view.first) * pixelsPerPoint();
 }
 
 double GraphGeometry::yAt(double value) const
@@ -25,7 +25,7 @@ double GraphGeometry::yAt(double value) const
 
 double GraphGeometry::positionAt(double x) const
 {
-    return m_view.first + (x - m_plot.left()) / pixelsPerPoint();
+    return m_view.first + (x - m_plot.left() - kInset) / pixelsPerPoint();
 }
 
 std::pair<std::size_t, std::size_t> GraphGeometry::visibleRange() const

@@ -4,6 +4,8 @@
 
 #include <QRectF>
 
+#include <algorithm>
+
 #include <cstddef>
 #include <utility>
 
@@ -19,13 +21,13 @@ struct GraphView {
 /** Where a graph's points land in its plot: the one mapping that drawing and hit tests share. */
 class GraphGeometry final {
 public:
-    /** Squares stay this far inside the plot's top and bottom edges. */
+    /** Squares stay this far inside the plot's edges. */
     static constexpr double kInset = 6.0;
 
     GraphGeometry(const QRectF& plot, std::size_t pointCount, const GraphView& view, const ValueAxis& axis);
 
     const QRectF& plot() const { return m_plot; }
-    double pixelsPerPoint() const { return m_plot.width() / m_view.span; }
+    double pixelsPerPoint() const { return std::max(1.0, m_plot.width() - 2.0 * kInset) / m_view.span; }
 
     double xAt(std::size_t index) const;
     double yAt(double value) const;
