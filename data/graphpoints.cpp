@@ -22,13 +22,19 @@ void putTwoDigits(QChar* out, unsigned number)
     out[1] = QLatin1Char(static_cast<char>('0' + number % 10));
 }
 
+/** Room for every record when every record may give a point; a narrower graph grows as it goes. */
+void reserveFor(GraphSeries& points, const PerformancesFile& file, const DateKey& key)
+{
+    if (key.year == 0)
+        points.reserve(file.count());
+}
+
 } // namespace
 
 QString dateLabel(const Date& date)
 {
-    // Built by hand rather than through a locale: the label is English wherever the program runs,
-    // and a million of them are made for a graph of a long log.
-    QString label(9, QLatin1Char(' '));
+    // Built by hand rather than through a locale: the label is English wherever the program runs.
+    QString label(kDateLabelLength, QLatin1Char(' '));
     QChar* out = label.data();
     if (date.month >= 1 && date.month <= 12) {
         const char* month = kMonthAbbreviations[date.month - 1];
@@ -43,43 +49,44 @@ QString dateLabel(const Date& date)
     return label;
 }
 
-std::vector<GraphPoint> bodyPoints(const PerformancesFile& file, const DateKey& key, BodyValue value)
+GraphSeries bodyPoints(const PerformancesFile& file, const DateKey& key, BodyValue value)
 {
-    std::vector<GraphPoint> points;
+    GraphSeries points;
+    reserveFor(points, file, key);
     file.forEachLive(0, file.count(), [&](std::uint32_t index, const Performance& performance) {
         const quint8 recorded = bodyValueOf(performance, value);
         if (recorded != 0 && DateKeys::matchesDateKey(key, performance.date))
-            points.push_back(GraphPoint{.label = dateLabel(performance.date), .value = float(recorded), .recordIndex = index});
+            points.addDated(performance.date, float(recorded), index);
         return true;
     });
     return points;
 }
 
-std::vector<GraphPoint> routeTimePoints(const PerformancesFile& file, const DateKey& key, quint16 route)
+GraphSeries routeTimePoints(const PerformancesFile& file, const DateKey& key, quint16 route)
 {
-    std::vector<GraphPoint> points;
+    GraphSeries points;
     file.forEachLive(0, file.count(), [&](std::uint32_t index, const Performance& performance) {
         if (performance.routeNumber != route || !DateKeys::matchesDateKey(key, performance.date))
             return true;
         // A performance without a time has nothing to plot.
         const int seconds = performance.time.totalSeconds();
         if (seconds != 0)
-            points.push_back(GraphPoint{.label = dateLabel(performance.date), .value = float(seconds), .recordIndex = index});
+            points.addDated(performance.date, float(seconds), index);
         return true;
     });
     return points;
 }
 
-std::vector<float> runningAverage(const std::vector<GraphPoint>& points, int window)
+std::vector<float> runningAverage(const GraphSeries& points, int window)
 {
     std::vector<float> averages;
     averages.reserve(points.size());
     const std::size_t span = window > 0 ? static_cast<std::size_t>(window) : 1;
     double sum = 0.0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        sum += points[i].value;
+        sum += points.value(i);
         if (i >= span)
-            sum -= points[i - span].value;
+            sum -= points.value(i - span);
         const std::size_t counted = std::min(i + 1, span);
         averages.push_back(static_cast<float>(sum / double(counted)));
     }

@@ -2,7 +2,7 @@
 
 #include "data/datekey.h"
 #include "data/datetypes.h"
-#include "data/graphpoint.h"
+#include "data/graphseries.h"
 
 #include <QtGlobal>
 
@@ -21,14 +21,15 @@ namespace GraphPoints {
 enum class BodyValue { Weight, HeartRate };
 
 /** Performances of `key` with the value entered (not 0), valued by it. */
-std::vector<GraphPoint> bodyPoints(const PerformancesFile& file, const DateKey& key, BodyValue value);
+GraphSeries bodyPoints(const PerformancesFile& file, const DateKey& key, BodyValue value);
 /** Timed performances (not 0:00:00) of route `route` within `key`, valued in seconds. */
-std::vector<GraphPoint> routeTimePoints(const PerformancesFile& file, const DateKey& key, quint16 route);
+GraphSeries routeTimePoints(const PerformancesFile& file, const DateKey& key, quint16 route);
 
 /** "Mar 05 98": English month abbreviation, two-digit day and year, whatever the locale. */
 QString dateLabel(const Date& date);
+inline constexpr qsizetype kDateLabelLength = 9;
 
 /** For each point, the mean of its value and the values of up to `window` - 1 points before it. */
-std::vector<float> runningAverage(const std::vector<GraphPoint>& points, int window);
+std::vector<float> runningAverage(const GraphSeries& points, int window);
 
 } // namespace GraphPoints

@@ -124,7 +124,7 @@ void GraphPainter::drawLabels()
     for (const GraphPlot::PlacedLabel& label : m_plot.placedLabels()) {
         const double x = std::round(m_geometry.xAt(label.index)) + 0.5;
         m_painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + 3));
-        m_painter.drawText(label.rect, Qt::AlignCenter, m_plot.points()[label.index].label);
+        m_painter.drawText(label.rect, Qt::AlignCenter, label.text);
     }
 }
 
@@ -143,7 +143,7 @@ void GraphPainter::drawSquares()
     const auto [begin, end] = m_geometry.visibleRange();
     for (std::size_t i = begin; i < end; ++i) {
         const long x = std::lround(m_geometry.xAt(i)) - area.left();
-        const long y = std::lround(m_geometry.yAt(points[i].value)) - area.top();
+        const long y = std::lround(m_geometry.yAt(points.value(i))) - area.top();
         if (x >= 0 && x < width && y >= 0 && y < height)
             cells[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 1;
     }

@@ -81,19 +81,17 @@ void GraphPlot::setValueFormat(GraphValueFormat format)
     update();
 }
 
-void GraphPlot::setPoints(std::vector<GraphPoint> points)
+void GraphPlot::setPoints(GraphSeries points)
 {
     m_points = std::move(points);
     m_minimum = m_maximum = 0.0;
     m_longestLabel = 0;
-    if (!m_points.empty()) {
-        const auto [low, high] = std::minmax_element(m_points.begin(), m_points.end(),
-                                                     [](const GraphPoint& a, const GraphPoint& b) { return a.value < b.value; });
-        m_minimum = low->value;
-        m_maximum = high->value;
-        const auto longest = std::max_element(m_points.begin(), m_points.end(),
-                                              [](const GraphPoint& a, const GraphPoint& b) { return a.label.size() < b.label.size(); });
-        m_longestLabel = static_cast<std::size_t>(longest - m_points.begin());
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        const double value = m_points.value(i);
+        m_minimum = i == 0 ? value : std::min(m_minimum, value);
+        m_maximum = i == 0 ? value : std::max(m_maximum, value);
+        if (m_points.labelLength(i) > m_points.labelLength(m_longestLabel))
+            m_longestLabel = i;
     }
     if (m_trend.size() != m_points.size())
         m_trend.clear();
@@ -187,7 +185,7 @@ std::optional<std::size_t> GraphPlot::pointAt(const QPointF& position) const
     double nearestDistance = 0;
     for (std::size_t i = begin; i < end; ++i) {
         const double dx = std::abs(geometry.xAt(i) - position.x());
-        const double dy = std::abs(geometry.yAt(m_points[i].value) - position.y());
+        const double dy = std::abs(geometry.yAt(m_points.value(i)) - position.y());
         if (dx > kHitRadius || dy > kHitRadius)
             continue;
         const double distance = dx * dx + dy * dy;
@@ -203,14 +201,14 @@ QString GraphPlot::toolTipText(std::size_t index) const
 {
     if (index >= m_points.size())
         return {};
-    return m_points[index].label + QStringLiteral(": ") + GraphValues::text(m_format, m_points[index].value);
+    return m_points.label(index) + QStringLiteral(": ") + GraphValues::text(m_format, m_points.value(index));
 }
 
 double GraphPlot::longestLabelWidth() const
 {
     if (m_points.empty())
         return 0;
-    return fontMetrics().horizontalAdvance(m_points[m_longestLabel].label);
+    return fontMetrics().horizontalAdvance(m_points.label(m_longestLabel));
 }
 
 std::vector<GraphPlot::PlacedLabel> GraphPlot::placedLabels() const
@@ -228,11 +226,12 @@ std::vector<GraphPlot::PlacedLabel> GraphPlot::placedLabels() const
     const double top = geometry.plot().bottom() + 5;
     double lastRight = -1e9;
     for (std::size_t i = (begin + stride - 1) / stride * stride; i < end; i += stride) {
-        const double labelWidth = metrics.horizontalAdvance(m_points[i].label);
+        const QString text = m_points.label(i);
+        const double labelWidth = metrics.horizontalAdvance(text);
         const QRectF rect(geometry.xAt(i) - labelWidth / 2, top, labelWidth, metrics.height());
         if (rect.left() < lastRight + gap / 2 || rect.left() < 0 || rect.right() > width())
             continue;
-        placed.push_back(PlacedLabel{.index = i, .rect = rect});
+        placed.push_back(PlacedLabel{.index = i, .rect = rect, .text = text});
         lastRight = rect.right();
     }
     return placed;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/graphpoint.h"
+#include "data/graphseries.h"
 #include "graphs/graphgeometry.h"
 #include "graphs/graphvalueformat.h"
 #include "graphs/valueaxis.h"
@@ -45,8 +45,8 @@ public:
     GraphValueFormat valueFormat() const { return m_format; }
 
     /** The points in the order they are laid out; shows all of them. */
-    void setPoints(std::vector<GraphPoint> points);
-    const std::vector<GraphPoint>& points() const { return m_points; }
+    void setPoints(GraphSeries points);
+    const GraphSeries& points() const { return m_points; }
 
     /** A line through `values`, one per point, named `caption` in the legend; the menu can hide it. */
     void setTrendLine(std::vector<float> values, const QString& caption);
@@ -73,6 +73,7 @@ public:
     struct PlacedLabel {
         std::size_t index;
         QRectF rect;
+        QString text;
     };
     std::vector<PlacedLabel> placedLabels() const;
 
@@ -109,7 +110,7 @@ private:
     int wantedTicks() const;
     void showToolTip(const QPoint& position, const QPoint& globalPosition);
 
-    std::vector<GraphPoint> m_points;
+    GraphSeries m_points;
     std::vector<float> m_trend;
     QString m_trendCaption;
     QString m_pointSetCaption;

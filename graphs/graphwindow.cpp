@@ -14,7 +14,7 @@ GraphWindow::GraphWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_layout->addWidget(m_plot, 1);
     connect(m_plot, &GraphPlot::pointDoubleClicked, this, [this](std::size_t index) {
         if (index < m_plot->points().size())
-            pointDoubleClicked(m_plot->points()[index]);
+            pointDoubleClicked(m_plot->points().point(index));
     });
     setFocusProxy(m_plot);
 }
@@ -31,12 +31,17 @@ void GraphWindow::setValueFormat(GraphValueFormat format)
     m_plot->setValueFormat(format);
 }
 
-void GraphWindow::setPoints(std::vector<GraphPoint> points)
+void GraphWindow::setPoints(GraphSeries points)
 {
     m_plot->setPoints(std::move(points));
 }
 
-const std::vector<GraphPoint>& GraphWindow::points() const
+void GraphWindow::setPoints(const std::vector<GraphPoint>& points)
+{
+    m_plot->setPoints(GraphSeries(points));
+}
+
+const GraphSeries& GraphWindow::points() const
 {
     return m_plot->points();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/graphpoint.h"
+#include "data/graphseries.h"
 #include "graphs/graphvalueformat.h"
 
 #include <QWidget>
@@ -24,8 +24,9 @@ public:
     /** What the points are, the horizontal axis and the value ("Performances", "Date", "Weight"). */
     void setCaptions(const QString& pointSet, const QString& horizontal, const QString& vertical);
     void setValueFormat(GraphValueFormat format);
-    void setPoints(std::vector<GraphPoint> points);
-    const std::vector<GraphPoint>& points() const;
+    void setPoints(GraphSeries points);
+    void setPoints(const std::vector<GraphPoint>& points);
+    const GraphSeries& points() const;
 
     GraphPlot* plot() const { return m_plot; }
 

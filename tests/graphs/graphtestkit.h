@@ -28,7 +28,7 @@ std::vector<GraphPoint> makePoints(std::size_t count, Value value)
 inline QPoint centreOf(const GraphPlot& plot, std::size_t index)
 {
     const GraphGeometry geometry = plot.geometryNow();
-    return QPointF(geometry.xAt(index), geometry.yAt(plot.points()[index].value)).toPoint();
+    return QPointF(geometry.xAt(index), geometry.yAt(plot.points().value(index))).toPoint();
 }
 
 inline bool isSquareBlue(QRgb pixel)

@@ -20,19 +20,19 @@ using Values = QList<float>;
 
 namespace {
 
-Indexes indexesOf(const std::vector<GraphPoint>& points)
+Indexes indexesOf(const GraphSeries& points)
 {
     Indexes indexes;
-    for (const GraphPoint& point : points)
-        indexes.append(point.recordIndex.value_or(~0U));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        indexes.append(points.recordIndex(i).value_or(~0U));
     return indexes;
 }
 
-Values valuesOf(const std::vector<GraphPoint>& points)
+Values valuesOf(const GraphSeries& points)
 {
     Values values;
-    for (const GraphPoint& point : points)
-        values.append(point.value);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        values.append(points.value(i));
     return values;
 }
 
@@ -116,17 +116,17 @@ private slots:
         QFETCH(DateKey, key);
         QFETCH(Indexes, indexes);
         QFETCH(Values, values);
-        const std::vector<GraphPoint> points = GraphPoints::bodyPoints(m_file, key, value);
+        const GraphSeries points = GraphPoints::bodyPoints(m_file, key, value);
         QCOMPARE(indexesOf(points), indexes);
         QCOMPARE(valuesOf(points), values);
     }
 
     void bodyPointsAreLabelledWithTheirDates()
     {
-        const std::vector<GraphPoint> points = GraphPoints::bodyPoints(m_file, DateKeys::kAllYears, BodyValue::Weight);
+        const GraphSeries points = GraphPoints::bodyPoints(m_file, DateKeys::kAllYears, BodyValue::Weight);
         QStringList labels;
-        for (const GraphPoint& point : points)
-            labels << point.label;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            labels << points.label(i);
         // Two performances of one day keep one label each; the order is the file's, not the dates'.
         QCOMPARE(labels, (QStringList{"Mar 05 98", "Apr 07 98", "Feb 01 98", "Mar 05 98", "Dec 31 99", "Mar 20 98"}));
     }
@@ -151,7 +151,7 @@ private slots:
         QFETCH(DateKey, key);
         QFETCH(Indexes, indexes);
         QFETCH(Values, seconds);
-        const std::vector<GraphPoint> points = GraphPoints::routeTimePoints(m_file, key, quint16(route));
+        const GraphSeries points = GraphPoints::routeTimePoints(m_file, key, quint16(route));
         QCOMPARE(indexesOf(points), indexes);
         QCOMPARE(valuesOf(points), seconds);
     }
@@ -182,11 +182,34 @@ private slots:
         QFETCH(Values, values);
         QFETCH(int, window);
         QFETCH(Values, averages);
-        std::vector<GraphPoint> points;
+        GraphSeries points;
         for (const float value : values)
-            points.push_back(GraphPoint{.label = {}, .value = value, .recordIndex = std::nullopt});
+            points.addDated(Date{1, 1, 2000}, value, std::nullopt);
         const std::vector<float> got = GraphPoints::runningAverage(points, window);
         QCOMPARE(Values(got.begin(), got.end()), averages);
+    }
+
+    void seriesKeepDatesAndLabels()
+    {
+        GraphSeries series;
+        series.addDated(Date{5, 3, 1998}, 72, 7);
+        series.addDated(Date{31, 12, 1999}, 73, std::nullopt);
+        QCOMPARE(series.size(), std::size_t(2));
+        QCOMPARE(series.label(0), QStringLiteral("Mar 05 98"));
+        QCOMPARE(series.labelLength(1), qsizetype(9));
+        QCOMPARE(series.recordIndex(0), std::optional<std::uint32_t>(7));
+        QCOMPARE(series.recordIndex(1), std::nullopt);
+        // A point with a label of its own keeps it, and the dated ones before it keep theirs.
+        series.add(GraphPoint{.label = QStringLiteral("Week 1"), .value = 5.5F, .recordIndex = std::nullopt});
+        series.addDated(Date{1, 1, 2000}, 74, 0xfffffffeU);
+        QCOMPARE(series.label(0), QStringLiteral("Mar 05 98"));
+        QCOMPARE(series.label(1), QStringLiteral("Dec 31 99"));
+        QCOMPARE(series.label(2), QStringLiteral("Week 1"));
+        QCOMPARE(series.labelLength(2), qsizetype(6));
+        QCOMPARE(series.label(3), QStringLiteral("Jan 01 00"));
+        QCOMPARE(series.value(2), 5.5F);
+        QCOMPARE(series.recordIndex(3), std::optional<std::uint32_t>(0xfffffffeU));
+        QCOMPARE(series.point(0).recordIndex, std::optional<std::uint32_t>(7));
     }
 
 private:

@@ -31,11 +31,11 @@ Q_DECLARE_METATYPE(WindowRequest::Kind)
 
 namespace {
 
-Indexes recordsOf(const std::vector<GraphPoint>& points)
+Indexes recordsOf(const GraphSeries& points)
 {
     Indexes indexes;
-    for (const GraphPoint& point : points)
-        indexes.append(point.recordIndex.value_or(~0U));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        indexes.append(points.recordIndex(i).value_or(~0U));
     return indexes;
 }
 

@@ -237,7 +237,7 @@ private slots:
         GraphPlot& plot = show({GraphPoint{.label = QStringLiteral("Mar 05 98"), .value = 72, .recordIndex = 0}}, QSize(720, 440));
         QCOMPARE(plot.toolTipText(0), QStringLiteral("Mar 05 98: 72"));
         plot.setValueFormat(GraphValueFormat::ElapsedTime);
-        plot.setPoints({GraphPoint{.label = QStringLiteral("Mar 05 98"), .value = 2710, .recordIndex = 0}});
+        plot.setPoints(GraphSeries({GraphPoint{.label = QStringLiteral("Mar 05 98"), .value = 2710, .recordIndex = 0}}));
         QCOMPARE(plot.toolTipText(0), QStringLiteral("Mar 05 98: 0:45:10"));
     }
 
