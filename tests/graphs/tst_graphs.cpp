@@ -217,6 +217,14 @@ private slots:
         QVERIFY(second);
     }
 
+    void helpHasThePanelsOfTheGraphs()
+    {
+        const QByteArray help = ScratchDirectory::readFile(QFINDTESTDATA("../../resources/help/korvalo-help.html"));
+        QVERIFY(!help.isEmpty());
+        for (const int panel : {HelpPanels::kBodyGraph, HelpPanels::kRouteGraph})
+            QVERIFY2(help.contains("<a name=\"" + QByteArray::number(panel) + "\">"), qPrintable(QString::number(panel)));
+    }
+
 private:
     QWidget* open(Kind kind, const DateKey& key, int route, QWidget* owner = nullptr)
     {
