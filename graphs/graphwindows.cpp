@@ -25,8 +25,8 @@ QWidget* reportTo(const WindowContext& context, const WindowRequest& request)
 
 /**
  * Builds a graph with `make` from the open log and shows it where the desktop puts new windows.
- * A graph has no parent: it stays when the window that asked for it closes, and the main window
- * closes it at the end. A read that fails shows why and opens nothing.
+ * A graph has no parent: it stays when the window that asked for it closes, and when another log
+ * is loaded; the main window closes it at the end. A read that fails shows why and opens nothing.
  */
 template <typename Make>
 QWidget* showGraph(const WindowContext& context, const WindowRequest& request, Make make)
@@ -35,9 +35,11 @@ QWidget* showGraph(const WindowContext& context, const WindowRequest& request, M
     if (!file || !file->isOpen())
         return nullptr;
     try {
-        QWidget* graph = make(*file);
+        PerformanceGraph* graph = make(*file);
         if (!graph)
             return nullptr;
+        // The graph outlives a load, but its record indexes belong to the log it was made from.
+        QObject::connect(&context.log, &LogStore::aboutToLoad, graph, &PerformanceGraph::logClosed);
         graph->show();
         WindowPlacement::bringToFront(graph);
         return graph;
@@ -49,14 +51,14 @@ QWidget* showGraph(const WindowContext& context, const WindowRequest& request, M
 
 QWidget* openWeightGraph(const WindowContext& context, const WindowRequest& request)
 {
-    return showGraph(context, request, [&](const PerformancesFile& file) -> QWidget* {
+    return showGraph(context, request, [&](const PerformancesFile& file) -> PerformanceGraph* {
         return new WeightGraph(file, request.key, context.opener);
     });
 }
 
 QWidget* openHeartRateGraph(const WindowContext& context, const WindowRequest& request)
 {
-    return showGraph(context, request, [&](const PerformancesFile& file) -> QWidget* {
+    return showGraph(context, request, [&](const PerformancesFile& file) -> PerformanceGraph* {
         return new HeartRateGraph(file, request.key, context.opener);
     });
 }
@@ -71,7 +73,7 @@ QWidget* openRouteGraph(const WindowContext& context, const WindowRequest& reque
         Messages::whoa(reportTo(context, request), QStringLiteral("The route no longer exists."));
         return nullptr;
     }
-    return showGraph(context, request, [&](const PerformancesFile& file) -> QWidget* {
+    return showGraph(context, request, [&](const PerformancesFile& file) -> PerformanceGraph* {
         return new RouteTimesGraph(file, request.key, *route, context.opener);
     });
 }

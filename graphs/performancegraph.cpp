@@ -1,5 +1,6 @@
 #include "graphs/performancegraph.h"
 
+#include "platform/widgets/messages.h"
 #include "platform/widgets/windowopener.h"
 
 #include <QLineEdit>
@@ -16,10 +17,19 @@ PerformanceGraph::PerformanceGraph(WindowOpener& opener, QWidget* parent) : Grap
 
 PerformanceGraph::~PerformanceGraph() = default;
 
+void PerformanceGraph::logClosed()
+{
+    m_logClosed = true;
+}
+
 void PerformanceGraph::pointDoubleClicked(const GraphPoint& point)
 {
     if (!point.recordIndex)
         return;
+    if (m_logClosed) {
+        Messages::whoa(this, QStringLiteral("The log of this graph is no longer open, so its performances cannot be shown."));
+        return;
+    }
     m_opener.openWindow(WindowRequest{
         .kind = WindowRequest::Kind::PerformanceDialog,
         .performanceIndex = qint64(*point.recordIndex),

@@ -18,10 +18,17 @@ public:
 
     QLineEdit* statusStrip() const { return m_statusStrip; }
 
+    /**
+     * The log the points came from is no longer open: its record indexes would name records of
+     * another log, so a double-click explains that instead of opening a performance.
+     */
+    void logClosed();
+
 protected:
     void pointDoubleClicked(const GraphPoint& point) override;
 
 private:
     WindowOpener& m_opener;
     QLineEdit* m_statusStrip = nullptr;
+    bool m_logClosed = false;
 };

@@ -217,6 +217,21 @@ private slots:
         QVERIFY(second);
     }
 
+    void aGraphOfALogNoLongerOpenOpensNoPerformance()
+    {
+        auto* graph = qobject_cast<PerformanceGraph*>(open(Kind::WeightGraph, DateKeys::kAllYears, -1));
+        QVERIFY(graph);
+        graph->resize(720, 440);
+        QVERIFY(QTest::qWaitForWindowExposed(graph));
+        m_store->loadNamed(m_directory->path(QStringLiteral("logs/another.log")));
+        QVERIFY(graph->isVisible());
+        MessageBoxCloser closer;
+        QTest::mouseDClick(graph->plot(), Qt::LeftButton, Qt::NoModifier, centreOf(*graph->plot(), 0));
+        QVERIFY(m_opener.requests.empty());
+        QCOMPARE(closer.boxes().size(), std::size_t(1));
+        QCOMPARE(closer.boxes()[0].title, QStringLiteral("Whoa!"));
+    }
+
     void helpHasThePanelsOfTheGraphs()
     {
         const QByteArray help = ScratchDirectory::readFile(QFINDTESTDATA("../../resources/help/korvalo-help.html"));
