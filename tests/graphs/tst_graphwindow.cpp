@@ -180,6 +180,24 @@ private slots:
         QVERIFY(m_opener.requests.empty());
     }
 
+    void aPlainGraphShowsPointsWithLabelsOfTheirOwn()
+    {
+        // As a summary shows its rows: a distance per year, no record behind any of them.
+        GraphPlot& plot = show({GraphPoint{.label = QStringLiteral("1997"), .value = 812.5F, .recordIndex = std::nullopt},
+                                GraphPoint{.label = QStringLiteral("1998"), .value = 1040, .recordIndex = std::nullopt},
+                                GraphPoint{.label = QStringLiteral("1999"), .value = 990, .recordIndex = std::nullopt}},
+                               QSize(720, 440));
+        QStringList labels;
+        for (const GraphPlot::PlacedLabel& label : plot.placedLabels())
+            labels << label.text;
+        QCOMPARE(labels, (QStringList{"1997", "1998", "1999"}));
+        QCOMPARE(plot.toolTipText(0), QStringLiteral("1997: 812.5"));
+        QSignalSpy clicked(&plot, &GraphPlot::pointDoubleClicked);
+        QTest::mouseDClick(&plot, Qt::LeftButton, Qt::NoModifier, centreOf(plot, 1));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked[0][0].value<std::size_t>(), std::size_t(1));
+    }
+
     void wheelZoomsAroundThePointerAndHomeShowsAll()
     {
         GraphPlot& plot = show(pointsOf(Shape::ManyPoints), QSize(720, 440));
