@@ -1,6 +1,7 @@
 // The weight graph of "All years" on a generated log of a million performances, offscreen: its
 // points beside the core's decode-only read of the same log, one repaint of the million squares
-// beside the repaint of a thousand, and the hit test of a double-click.
+// beside the repaint of a thousand and beside drawing a rectangle for each point, and the hit
+// test of a double-click.
 
 #include "corereadbaseline.h"
 #include "data/graphpoints.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -141,6 +143,26 @@ void BM_RepaintMillionPoints(benchmark::State& state)
     }
 }
 
+/** For comparison: the squares alone drawn the plain way, one rectangle for each point. */
+void BM_MillionRectanglesOneByOne(benchmark::State& state)
+{
+    GraphPlot& plot = *graph().plot();
+    const GraphGeometry geometry = plot.geometryNow();
+    QImage target(plot.size(), QImage::Format_ARGB32_Premultiplied);
+    const int side = 2 * GraphPlot::kSquareHalf + 1;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QPainter painter(&target);
+        for (std::size_t i = 0; i < plot.points().size(); ++i) {
+            const QPointF centre(geometry.xAt(i), geometry.yAt(plot.points().value(i)));
+            painter.fillRect(QRectF(centre.x() - GraphPlot::kSquareHalf, centre.y() - GraphPlot::kSquareHalf, side, side), Qt::blue);
+        }
+        painter.end();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+}
+
 /** Where a double-click lands: on a square in the middle of the graph. */
 void BM_DoubleClickHitTest(benchmark::State& state)
 {
@@ -164,6 +186,7 @@ BENCHMARK(BM_CoreRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_WeightPoints)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RepaintThousandPoints)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RepaintMillionPoints)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MillionRectanglesOneByOne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DoubleClickHitTest)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
