@@ -1,5 +1,6 @@
 #include "app/windowkinds.h"
 
+#include "graphs/graphwindows.h"
 #include "performances/performanceswindows.h"
 #include "routes/routewindows.h"
 
@@ -7,4 +8,5 @@ void registerWindowKinds(WindowRegistry& registry)
 {
     PerformancesWindows::registerIn(registry);
     RouteWindows::registerIn(registry);
+    GraphWindows::registerIn(registry);
 }

@@ -12,6 +12,10 @@ inline constexpr int kRouteDialog = 1102;
 inline constexpr int kPreferencesDialog = 1103;
 inline constexpr int kKeys = 2601;
 
+// Graph windows.
+inline constexpr int kBodyGraph = 1104;  // weight and heart-rate graphs
+inline constexpr int kRouteGraph = 1105; // route times graph
+
 // Route dialog controls.
 inline constexpr int kRouteName = 3001;
 inline constexpr int kRouteDistance = 3002;

@@ -1,0 +1,185 @@
+#include "graphs/graphpainter.h"
+
+#include "graphs/graphplot.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kLegendSwatch = 10;
+const QColor kGridColour(225, 225, 225);
+
+/**
+ * Marks every cell within `half` of a marked cell, one row and then one column at a time: a
+ * square of side 2 * half + 1 around each centre, whatever the number of centres.
+ */
+void growMarks(std::vector<unsigned char>& cells, int width, int height, int half)
+{
+    std::vector<unsigned char> line(static_cast<std::size_t>(std::max(width, height)));
+    auto spread = [half](unsigned char* first, std::ptrdiff_t stride, int n, std::vector<unsigned char>& scratch) {
+        int lastMark = -1000000;
+        for (int i = 0; i < n; ++i) {
+            if (first[i * stride])
+                lastMark = i;
+            scratch[std::size_t(i)] = i - lastMark <= half;
+        }
+        lastMark = 1000000;
+        for (int i = n - 1; i >= 0; --i) {
+            if (first[i * stride])
+                lastMark = i;
+            if (lastMark - i <= half)
+                scratch[std::size_t(i)] = 1;
+        }
+        for (int i = 0; i < n; ++i)
+            first[i * stride] = scratch[std::size_t(i)];
+    };
+    for (int y = 0; y < height; ++y)
+        spread(cells.data() + std::size_t(y) * std::size_t(width), 1, width, line);
+    for (int x = 0; x < width; ++x)
+        spread(cells.data() + x, width, height, line);
+}
+
+} // namespace
+
+GraphPainter::GraphPainter(QPainter& painter, const GraphPlot& plot)
+    : m_painter(painter), m_plot(plot), m_geometry(plot.geometryNow())
+{
+}
+
+void GraphPainter::paint()
+{
+    m_painter.setPen(m_plot.palette().color(QPalette::Text));
+    drawCaptions();
+    drawLegend();
+    if (m_plot.points().empty())
+        return;
+    drawValueAxis();
+    drawLabels();
+    drawSquares();
+    drawTrend();
+}
+
+void GraphPainter::drawCaptions()
+{
+    const QFontMetrics metrics = m_plot.fontMetrics();
+    const int line = metrics.height();
+    const QRectF horizontal(0, m_plot.height() - line - 6, m_plot.width(), line);
+    m_painter.drawText(horizontal, Qt::AlignHCenter | Qt::AlignVCenter, m_plot.horizontalCaption());
+
+    m_painter.save();
+    m_painter.translate(4, m_geometry.plot().center().y());
+    m_painter.rotate(-90);
+    m_painter.drawText(QRectF(-m_plot.height() / 2.0, 0, m_plot.height(), line), Qt::AlignCenter, m_plot.verticalCaption());
+    m_painter.restore();
+}
+
+void GraphPainter::drawLegend()
+{
+    const QFontMetrics metrics = m_plot.fontMetrics();
+    const int line = metrics.height();
+    double x = m_geometry.plot().left();
+    const double middle = 6 + line / 2.0;
+    m_painter.fillRect(QRectF(x, middle - kLegendSwatch / 2.0, kLegendSwatch, kLegendSwatch), QColor::fromRgba(kSquareRgb));
+    x += kLegendSwatch + 6;
+    m_painter.drawText(QPointF(x, 6 + metrics.ascent()), m_plot.pointSetCaption());
+    x += metrics.horizontalAdvance(m_plot.pointSetCaption()) + 24;
+    if (!m_plot.isTrendShown())
+        return;
+    m_painter.save();
+    m_painter.setPen(QPen(QColor::fromRgba(kTrendRgb), 2));
+    m_painter.drawLine(QPointF(x, middle), QPointF(x + 20, middle));
+    m_painter.restore();
+    m_painter.drawText(QPointF(x + 26, 6 + metrics.ascent()), m_plot.trendCaption());
+}
+
+void GraphPainter::drawValueAxis()
+{
+    const QRectF plot = m_geometry.plot();
+    const QFontMetrics metrics = m_plot.fontMetrics();
+    const QPen textPen = m_painter.pen();
+    for (const double tick : m_plot.axis().ticks()) {
+        const double y = std::round(m_geometry.yAt(tick)) + 0.5;
+        m_painter.setPen(kGridColour);
+        m_painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        m_painter.setPen(textPen);
+        m_painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
+        const QString text = GraphValues::text(m_plot.valueFormat(), tick);
+        const QRectF box(0, y - metrics.height() / 2.0, plot.left() - 7, metrics.height());
+        m_painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+    m_painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    m_painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+}
+
+void GraphPainter::drawLabels()
+{
+    const double bottom = m_geometry.plot().bottom();
+    for (const GraphPlot::PlacedLabel& label : m_plot.placedLabels()) {
+        const double x = std::round(m_geometry.xAt(label.index)) + 0.5;
+        m_painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + 3));
+        m_painter.drawText(label.rect, Qt::AlignCenter, label.text);
+    }
+}
+
+void GraphPainter::drawSquares()
+{
+    // Squares are stamped into a mask of the cells around the plot and the mask is drawn once,
+    // so a million points cost one pass over them and one image, however many share a cell.
+    const int half = GraphPlot::kSquareHalf;
+    const QRect area = m_geometry.plot().toAlignedRect().adjusted(-half - 1, -half - 1, half + 1, half + 1);
+    const int width = area.width();
+    const int height = area.height();
+    if (width <= 0 || height <= 0)
+        return;
+    std::vector<unsigned char> cells(std::size_t(width) * std::size_t(height), 0);
+    const auto& points = m_plot.points();
+    const auto [begin, end] = m_geometry.visibleRange();
+    for (std::size_t i = begin; i < end; ++i) {
+        const long x = std::lround(m_geometry.xAt(i)) - area.left();
+        const long y = std::lround(m_geometry.yAt(points.value(i))) - area.top();
+        if (x >= 0 && x < width && y >= 0 && y < height)
+            cells[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 1;
+    }
+    growMarks(cells, width, height, half);
+
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const unsigned char* marks = cells.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x)
+            row[x] = marks[x] ? kSquareRgb : 0U;
+    }
+    m_painter.drawImage(area.topLeft(), image);
+}
+
+void GraphPainter::drawTrend()
+{
+    if (!m_plot.isTrendShown())
+        return;
+    const std::vector<float>& trend = m_plot.trendLine();
+    const auto [begin, end] = m_geometry.visibleRange();
+    if (end <= begin)
+        return;
+    // No more than about two vertices per pixel column: more could not be seen.
+    const std::size_t shown = end - begin;
+    const auto columns = static_cast<std::size_t>(std::max(1.0, m_geometry.plot().width()));
+    const std::size_t stride = std::max<std::size_t>(1, shown / (2 * columns));
+    QPolygonF line;
+    for (std::size_t i = begin; i < end; i += stride)
+        line << QPointF(m_geometry.xAt(i), m_geometry.yAt(trend[i]));
+    if ((end - 1 - begin) % stride != 0)
+        line << QPointF(m_geometry.xAt(end - 1), m_geometry.yAt(trend[end - 1]));
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setPen(QPen(QColor::fromRgba(kTrendRgb), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_painter.setClipRect(m_geometry.plot().adjusted(-1, -1, 1, 1));
+    m_painter.drawPolyline(line);
+    m_painter.restore();
+}
