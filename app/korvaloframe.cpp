@@ -224,7 +224,7 @@ void KorvaloFrame::dropLog(const QString& path)
 
 void KorvaloFrame::showPreferences()
 {
-    PreferencesDialog dialog(this);
+    PreferencesDialog dialog(this, &m_log);
     dialog.exec();
 }
 

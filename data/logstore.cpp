@@ -1,6 +1,7 @@
 #include "data/logstore.h"
 
 #include "data/routesfile.h"
+#include "data/units.h"
 #include "platform/cerror.h"
 #include "platform/text.h"
 
@@ -185,4 +186,14 @@ void LogStore::sendAllRoutes()
     for (const Route& route : m_routes.all())
         emit routeAdded(route);
     emit routesBatchDone();
+}
+
+bool LogStore::setDistanceUnit(DistanceUnit unit)
+{
+    const DistanceUnit before = readDistanceUnit();
+    if (!writeDistanceUnit(unit))
+        return false;
+    if (unit != before)
+        emit distanceUnitChanged(unit);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "data/route.h"
 #include "data/routerecord.h"
 #include "data/routetable.h"
+#include "data/units.h"
 
 #include <QObject>
 #include <QString>
@@ -70,6 +71,12 @@ public:
     /** Route added for every route in ascending number order, then routesBatchDone. */
     void sendAllRoutes();
 
+    /**
+     * Stores the distance unit in the profile and, when it changed, tells every open window
+     * through distanceUnitChanged; false when the profile could not be written.
+     */
+    bool setDistanceUnit(DistanceUnit unit);
+
 signals:
     /** Before the open log is given up: windows of the old log close. */
     void aboutToLoad();
@@ -87,6 +94,9 @@ signals:
     void routeAdded(const Route& route);
     void routeChanged(const Route& route);
     void routesBatchDone();
+
+    /** The distance unit of the settings changed: every pace shown is built again in `unit`. */
+    void distanceUnitChanged(DistanceUnit unit);
 
 private:
     enum class UntitledLog { Keep, Discard };

@@ -6,6 +6,7 @@
 #include "app/productinformationdialog.h"
 #include "app/qtfilechooser.h"
 #include "platform/widgets/textspinbox.h"
+#include "data/logstore.h"
 #include "data/units.h"
 #include "platform/profile.h"
 #include "resources/commands.h"
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -103,6 +105,29 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), way == QLatin1String("ok") || way == QLatin1String("enter") ? QDialog::Accepted : QDialog::Rejected);
         QCOMPARE(storedUnit(), expected);
+    }
+
+    void preferencesTellTheOpenWindowsThroughTheLog()
+    {
+        writeDistanceUnit(DistanceUnit::Kilometres);
+        LogStore log;
+        QSignalSpy changed(&log, &LogStore::distanceUnitChanged);
+        {
+            PreferencesDialog dialog(nullptr, &log);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTest::keyClick(dialog.unitSpin(), Qt::Key_Up);
+            QTest::keyClick(dialog.unitSpin(), Qt::Key_Escape);
+        }
+        QCOMPARE(changed.size(), 0);
+        PreferencesDialog dialog(nullptr, &log);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(dialog.unitSpin(), Qt::Key_Up);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<DistanceUnit>(), DistanceUnit::Miles);
+        QCOMPARE(storedUnit(), std::optional<int>(1));
     }
 
     void unitSpinStaysOnItsTwoEntries()
