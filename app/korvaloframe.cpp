@@ -6,6 +6,7 @@
 #include "app/helpviewer.h"
 #include "app/preferencesdialog.h"
 #include "app/productinformationdialog.h"
+#include "app/programicon.h"
 #include "app/qtfilechooser.h"
 #include "app/windowkinds.h"
 #include "data/yearmonthindex.h"
@@ -37,6 +38,8 @@ KorvaloFrame::KorvaloFrame(const std::optional<QString>& path, std::unique_ptr<F
       m_windows(new LogWindows(m_log, this))
 {
     registerWindowKinds(m_registry);
+    // Every window and dialog of the program takes the application's icon.
+    QApplication::setWindowIcon(ProgramIcon::icon());
     CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
     EditDialog::setHelpHandler([](int panel) {
         if (HelpViewer* help = HelpViewer::instance())

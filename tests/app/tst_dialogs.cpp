@@ -168,6 +168,19 @@ private slots:
         QCOMPARE(readDistanceUnit(), DistanceUnit::Miles);
     }
 
+    void everyWindowHasTheProgramsIcon()
+    {
+        KorvaloFrame frame(std::nullopt);
+        const QIcon icon = QApplication::windowIcon();
+        for (const int size : {16, 32, 48, 256}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+            QVERIFY(!icon.pixmap(size).isNull());
+        }
+        QCOMPARE(frame.windowIcon().cacheKey(), icon.cacheKey());
+        QWidget other;
+        QCOMPARE(other.windowIcon().cacheKey(), icon.cacheKey());
+    }
+
     void productInformationShowsNameAndVersion()
     {
         KorvaloFrame frame(std::nullopt);
@@ -182,6 +195,9 @@ private slots:
             name = dialog->nameLabel()->text();
             version = dialog->versionLabel()->text();
             QCOMPARE(dialog->okButton()->text(), QStringLiteral("&OK"));
+            // Wide enough for its title with a title bar's icon and buttons beside it.
+            QVERIFY(dialog->width() > dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + 100);
+            QVERIFY(!dialog->windowIcon().isNull());
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         frame.command(Commands::ProductInformation);
