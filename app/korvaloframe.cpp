@@ -9,6 +9,7 @@
 #include "app/programicon.h"
 #include "app/qtfilechooser.h"
 #include "app/windowkinds.h"
+#include "data/foreignfileerror.h"
 #include "data/yearmonthindex.h"
 #include "platform/widgets/editdialog.h"
 #include "platform/widgets/logwindows.h"
@@ -101,6 +102,10 @@ void KorvaloFrame::connectLog()
     connect(&m_log, &LogStore::loaded, this, [this] {
         buildTree();
         updateTitle();
+        if (const std::uint32_t damaged = m_log.indexAtLoad().damagedRecords()) {
+            // Told once the window has come up over the log, not from inside the load.
+            QMetaObject::invokeMethod(this, [this, damaged] { tellOfDamagedRecords(damaged); }, Qt::QueuedConnection);
+        }
     });
     connect(&m_log, &LogStore::performanceDated, m_model, &DateTreeModel::ensureNodes);
 }
@@ -192,9 +197,20 @@ void KorvaloFrame::guarded(const std::function<void()>& action, const QString& f
 {
     try {
         action();
+    } catch (const ForeignFileError& error) {
+        // The one refusal that names its reason: the log that was open stays open.
+        Messages::whoa(this, error.text());
     } catch (const CError& error) {
         Messages::whoa(this, failureText.isEmpty() ? error.text() : failureText);
     }
+}
+
+void KorvaloFrame::tellOfDamagedRecords(std::uint32_t damaged)
+{
+    const QString text = damaged == 1
+        ? tr("1 record of this log is damaged and has been left out. It stays in the file as it is.")
+        : tr("%1 records of this log are damaged and have been left out. They stay in the file as they are.").arg(damaged);
+    Messages::whoa(this, text);
 }
 
 void KorvaloFrame::newLog()
@@ -262,8 +278,7 @@ void KorvaloFrame::showHelp(int id)
 
 void KorvaloFrame::buildTree()
 {
-    const auto file = m_log.performances();
-    m_model->build(file ? YearMonthIndex::of(*file) : YearMonthIndex());
+    m_model->build(m_log.performances() ? m_log.indexAtLoad() : YearMonthIndex());
     m_tree->expand(m_model->indexOf(m_model->root()));
 }
 

@@ -1,5 +1,6 @@
 #include "data/logstore.h"
 
+#include "data/foreignfileerror.h"
 #include "data/routesfile.h"
 #include "data/units.h"
 #include "platform/cerror.h"
@@ -36,12 +37,9 @@ void LogStore::newUntitled()
 
 void LogStore::openExisting(const QString& path)
 {
-    {
-        PerformancesFile probe;
-        probe.open(path, RecordFile::OpenMode::OpenExisting);
-    }
+    CheckedLog log = openChecked(path, RecordFile::OpenMode::OpenExisting);
     releaseLog(UntitledLog::Discard);
-    load(path, false);
+    adopt(std::move(log), path, false);
 }
 
 void LogStore::saveAs(const QString& target)
@@ -63,15 +61,34 @@ void LogStore::releaseLog(UntitledLog untitledLog)
     if (m_file)
         m_file->close();
     m_file.reset();
+    m_indexAtLoad = YearMonthIndex();
     if (untitledLog == UntitledLog::Discard && m_untitled)
         QFile::remove(PerformancesFile::untitledPath());
 }
 
 void LogStore::load(const QString& path, bool untitled)
 {
+    adopt(openChecked(path, RecordFile::OpenMode::OpenOrCreate), path, untitled);
+}
+
+LogStore::CheckedLog LogStore::openChecked(const QString& path, RecordFile::OpenMode mode)
+{
     auto file = std::make_shared<PerformancesFile>();
-    file->open(path);
-    m_file = std::move(file);
+    file->openUnstamped(path, mode);
+    // The pass that finds the years and months of the tree is the one that checks the records.
+    YearMonthIndex index = YearMonthIndex::of(*file);
+    if (index.isForeign()) {
+        file->close();
+        throw ForeignFileError(path);
+    }
+    file->stampType();
+    return {std::move(file), std::move(index)};
+}
+
+void LogStore::adopt(CheckedLog log, const QString& path, bool untitled)
+{
+    m_file = std::move(log.file);
+    m_indexAtLoad = std::move(log.index);
     m_path = path;
     m_untitled = untitled;
     if (!untitled) {

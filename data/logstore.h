@@ -7,6 +7,7 @@
 #include "data/routerecord.h"
 #include "data/routetable.h"
 #include "data/units.h"
+#include "data/yearmonthindex.h"
 
 #include <QObject>
 #include <QString>
@@ -42,6 +43,11 @@ public:
      */
     std::shared_ptr<const PerformancesFile> performances() const { return m_file; }
     const RouteTable& routes() const { return m_routes; }
+    /**
+     * The years and months of the log as it was loaded, with the count of damaged records left
+     * out: built in the one pass that checked the file. Saves since then are not in it.
+     */
+    const YearMonthIndex& indexAtLoad() const { return m_indexAtLoad; }
 
     /** Opens the untitled log, creating it when missing; the routes stay those of the current directory. */
     void loadUntitled();
@@ -49,7 +55,11 @@ public:
     void loadNamed(const QString& path);
     /** New: discards the untitled log, if open, and starts an empty one. */
     void newUntitled();
-    /** Open: the file must exist and be openable before the current log is given up. */
+    /**
+     * Open: the file must exist, be openable and be a log before the current log is given up.
+     * Throws ForeignFileError, leaving the file as it was, when none of its records can be a
+     * performance. Every load checks the same way; a damaged record is left out, not refused.
+     */
     void openExisting(const QString& path);
     /** Save as: copies the log to `target`, carries the routes along and loads the copy. */
     void saveAs(const QString& target);
@@ -103,6 +113,14 @@ private:
     /** Closes the windows of the open log and the log itself. */
     void releaseLog(UntitledLog untitledLog);
     void load(const QString& path, bool untitled);
+    /** A log opened and checked, not yet in use. */
+    struct CheckedLog {
+        std::shared_ptr<PerformancesFile> file;
+        YearMonthIndex index;
+    };
+    /** Opens `path` and reads it through once; a foreign file is closed unstamped and refused. */
+    static CheckedLog openChecked(const QString& path, RecordFile::OpenMode mode);
+    void adopt(CheckedLog log, const QString& path, bool untitled);
     void carryRoutesTo(const QString& targetDirectory);
     PerformancesFile& writableFile();
 
@@ -110,4 +128,5 @@ private:
     QString m_path;
     bool m_untitled = true;
     RouteTable m_routes;
+    YearMonthIndex m_indexAtLoad;
 };
