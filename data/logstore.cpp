@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+const QString LogStore::kUntitledHeldText = QStringLiteral("Korvalo is already running with the untitled log.");
+
 LogStore::LogStore(QObject* parent) : QObject(parent) {}
 
 LogStore::~LogStore()
@@ -68,7 +70,14 @@ void LogStore::releaseLog(UntitledLog untitledLog)
 
 void LogStore::load(const QString& path, bool untitled)
 {
-    adopt(openChecked(path, RecordFile::OpenMode::OpenOrCreate), path, untitled);
+    try {
+        adopt(openChecked(path, RecordFile::OpenMode::OpenOrCreate), path, untitled);
+    } catch (const CError&) {
+        // The scratch file's name means nothing to the user; the copy that holds it does.
+        if (untitled && RecordFile::isHeldElsewhere(path))
+            throw CError(kUntitledHeldText);
+        throw;
+    }
 }
 
 LogStore::CheckedLog LogStore::openChecked(const QString& path, RecordFile::OpenMode mode)

@@ -31,6 +31,9 @@ public:
         Route route;
     };
 
+    /** Why the untitled log could not be opened when another copy of the program has it open. */
+    static const QString kUntitledHeldText;
+
     explicit LogStore(QObject* parent = nullptr);
     ~LogStore() override;
 
