@@ -167,6 +167,11 @@ std::optional<Route> LogStore::findRouteByName(const QString& name) const
     return m_routes.findByName(Text::trim(name));
 }
 
+std::optional<Route> LogStore::findRouteByNameBytes(const QByteArray& nameBytes) const
+{
+    return m_routes.findByNameBytes(nameBytes);
+}
+
 void LogStore::fillRouteList(const std::function<void(const QString&)>& insert) const
 {
     for (const Route& route : m_routes.all())
@@ -183,8 +188,8 @@ LogStore::RouteSave LogStore::saveRoute(const RouteRecord& record, std::optional
             return {RouteSave::Outcome::RouteGone, {}};
     }
     RoutesFile file(RoutesFile::currentPath());
-    const bool keepsItsName = edited && record.nameText() == edited->name;
-    if (!keepsItsName && file.hasName(record.nameText()))
+    const bool keepsItsName = edited && record.nameBytes() == edited->nameBytes;
+    if (!keepsItsName && file.hasNameBytes(record.nameBytes()))
         return {RouteSave::Outcome::NameTaken, {}};
 
     if (edited) {

@@ -75,7 +75,10 @@ public:
 
     void loadRoutes();
     std::optional<Route> findRouteByNumber(quint16 number) const;
+    /** The route whose stored name is the bytes of `name`, blanks around it removed. */
     std::optional<Route> findRouteByName(const QString& name) const;
+    /** The route whose stored name, blanks around it removed, is exactly `nameBytes`. */
+    std::optional<Route> findRouteByNameBytes(const QByteArray& nameBytes) const;
     /** Hands every route name, in ascending number order, to a list that sorts itself. */
     void fillRouteList(const std::function<void(const QString&)>& insert) const;
     /** Stores a route from the route dialog: a new one, or the edit of route `editing`. */
