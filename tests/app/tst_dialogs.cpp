@@ -7,12 +7,16 @@
 #include "app/qtfilechooser.h"
 #include "platform/widgets/textspinbox.h"
 #include "data/logstore.h"
+#include "data/performancesfile.h"
 #include "data/units.h"
 #include "platform/profile.h"
 #include "resources/commands.h"
 #include "windowtestkit.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -247,10 +251,59 @@ private slots:
             const std::optional<QString> path = open ? chooser.chooseLogToOpen(&owner) : chooser.chooseSaveAsTarget(&owner);
             QVERIFY(answer.seen());
             QCOMPARE(seenTitle, title);
-            QCOMPARE(filters, QStringList{QStringLiteral("Performances File (*)")});
+            QCOMPARE(filters, (QStringList{QStringLiteral("Performances File (*)"), QStringLiteral("All files (*)")}));
             QCOMPARE(mode, open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
             QCOMPARE(path, accept ? std::optional<QString>(chosen) : std::nullopt);
         }
+    }
+
+    void fileDialogsListLogsUnlessAllFilesAreChosen()
+    {
+        QDir().mkpath(m_env->path(QStringLiteral("start/folder")));
+        const QString log = m_env->path(QStringLiteral("start/a-log-with-a-rather-long-name.log"));
+        {
+            PerformancesFile stamped;
+            stamped.open(log);
+        }
+        QFile(m_env->path(QStringLiteral("start/notes.txt"))).open(QIODevice::WriteOnly);
+        QDir::setCurrent(m_env->path(QStringLiteral("start")));
+
+        QStringList onlyLogs;
+        QStringList everything;
+        int nameWidth = 0;
+        int namesNeeded = 0;
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(list);
+            const auto shown = [list] {
+                QStringList names;
+                for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                    names.append(list->model()->index(row, 0, list->rootIndex()).data().toString());
+                names.sort();
+                return names;
+            };
+            QTRY_COMPARE(shown().size(), 2);
+            onlyLogs = shown();
+            nameWidth = list->header()->sectionSize(0);
+            namesNeeded = list->fontMetrics().horizontalAdvance(QFileInfo(log).fileName());
+            // The second type, chosen from the keyboard as a user would.
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            QCOMPARE(types->currentText(), QStringLiteral("Performances File (*)"));
+            QTest::keyClick(types, Qt::Key_Down);
+            QCOMPARE(types->currentText(), QStringLiteral("All files (*)"));
+            QTRY_COMPARE(shown().size(), 3);
+            everything = shown();
+            dialog->reject();
+        });
+        QtFileChooser chooser;
+        QVERIFY(!chooser.chooseLogToOpen(nullptr));
+        QVERIFY(answer.seen());
+        QCOMPARE(onlyLogs, (QStringList{"a-log-with-a-rather-long-name.log", "folder"}));
+        QCOMPARE(everything, (QStringList{"a-log-with-a-rather-long-name.log", "folder", "notes.txt"}));
+        QVERIFY2(nameWidth > namesNeeded + 24, qPrintable(QStringLiteral("%1 for %2").arg(nameWidth).arg(namesNeeded)));
     }
 };
 
