@@ -12,12 +12,16 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <iterator>
+
 namespace {
 constexpr int kOpenCommand = 2002;
 constexpr int kSaveAsCommand = 2003;
-constexpr QSize kDialogSize(780, 480);
+constexpr QSize kDialogSize(960, 500);
 /** Wide enough for a long log name with its folder's other columns still in view. */
-constexpr int kNameColumnWidth = 360;
+constexpr int kNameColumnWidth = 340;
+/** Size, type and date modified: wide enough for "Performances File" and a full date and time. */
+constexpr int kOtherColumnWidths[] = {90, 170, 170};
 
 /** Gives the name column of the dialog's detail list room to be read. */
 void widenColumns(QFileDialog& dialog)
@@ -26,6 +30,8 @@ void widenColumns(QFileDialog& dialog)
     if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         list->header()->setMinimumSectionSize(80);
         list->header()->resizeSection(0, kNameColumnWidth);
+        for (int column = 1; column <= static_cast<int>(std::size(kOtherColumnWidths)); ++column)
+            list->header()->resizeSection(column, kOtherColumnWidths[column - 1]);
     }
 }
 
