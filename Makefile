@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench install clean
+.PHONY: run test build deps bench install clean demo
 
 run: build
 	$(BUILD)/korvalo
@@ -12,6 +12,11 @@ test: build
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# A first look with data: two years of workouts over five routes, written afresh under build/demo.
+demo: build
+	$(BUILD)/tools/demolog/korvalo-demolog $(BUILD)/demo
+	$(BUILD)/korvalo $(BUILD)/demo/training.log
 
 bench: build
 	$(BUILD)/bench/bench_log

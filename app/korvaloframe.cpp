@@ -6,8 +6,10 @@
 #include "app/helpviewer.h"
 #include "app/preferencesdialog.h"
 #include "app/productinformationdialog.h"
+#include "app/programicon.h"
 #include "app/qtfilechooser.h"
 #include "app/windowkinds.h"
+#include "data/foreignfileerror.h"
 #include "data/yearmonthindex.h"
 #include "platform/widgets/editdialog.h"
 #include "platform/widgets/logwindows.h"
@@ -37,6 +39,8 @@ KorvaloFrame::KorvaloFrame(const std::optional<QString>& path, std::unique_ptr<F
       m_windows(new LogWindows(m_log, this))
 {
     registerWindowKinds(m_registry);
+    // Every window and dialog of the program takes the application's icon.
+    QApplication::setWindowIcon(ProgramIcon::icon());
     CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
     EditDialog::setHelpHandler([](int panel) {
         if (HelpViewer* help = HelpViewer::instance())
@@ -98,6 +102,10 @@ void KorvaloFrame::connectLog()
     connect(&m_log, &LogStore::loaded, this, [this] {
         buildTree();
         updateTitle();
+        if (const std::uint32_t damaged = m_log.indexAtLoad().damagedRecords()) {
+            // Told once the window has come up over the log, not from inside the load.
+            QMetaObject::invokeMethod(this, [this, damaged] { tellOfDamagedRecords(damaged); }, Qt::QueuedConnection);
+        }
     });
     connect(&m_log, &LogStore::performanceDated, m_model, &DateTreeModel::ensureNodes);
 }
@@ -189,9 +197,20 @@ void KorvaloFrame::guarded(const std::function<void()>& action, const QString& f
 {
     try {
         action();
+    } catch (const ForeignFileError& error) {
+        // The one refusal that names its reason: the log that was open stays open.
+        Messages::whoa(this, error.text());
     } catch (const CError& error) {
         Messages::whoa(this, failureText.isEmpty() ? error.text() : failureText);
     }
+}
+
+void KorvaloFrame::tellOfDamagedRecords(std::uint32_t damaged)
+{
+    const QString text = damaged == 1
+        ? tr("1 record of this log is damaged and has been left out. It stays in the file as it is.")
+        : tr("%1 records of this log are damaged and have been left out. They stay in the file as they are.").arg(damaged);
+    Messages::whoa(this, text);
 }
 
 void KorvaloFrame::newLog()
@@ -224,7 +243,7 @@ void KorvaloFrame::dropLog(const QString& path)
 
 void KorvaloFrame::showPreferences()
 {
-    PreferencesDialog dialog(this);
+    PreferencesDialog dialog(this, &m_log);
     dialog.exec();
 }
 
@@ -259,8 +278,7 @@ void KorvaloFrame::showHelp(int id)
 
 void KorvaloFrame::buildTree()
 {
-    const auto file = m_log.performances();
-    m_model->build(file ? YearMonthIndex::of(*file) : YearMonthIndex());
+    m_model->build(m_log.performances() ? m_log.indexAtLoad() : YearMonthIndex());
     m_tree->expand(m_model->indexOf(m_model->root()));
 }
 

@@ -74,6 +74,8 @@ private:
     /** Runs a file command; a failure shows `failureText`, or the error's own text when empty. */
     void guarded(const std::function<void()>& action, const QString& failureText = {});
 
+    /** Says how many records of the loaded log were left out as damaged. */
+    void tellOfDamagedRecords(std::uint32_t damaged);
     void showPreferences();
     void showProductInformation();
     void showHelp(int id);

@@ -1,6 +1,7 @@
 #include "app/preferencesdialog.h"
 
 #include "platform/widgets/textspinbox.h"
+#include "data/logstore.h"
 #include "data/units.h"
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/messages.h"
@@ -12,8 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PreferencesDialog::PreferencesDialog(QWidget* owner)
-    : QDialog(owner),
+PreferencesDialog::PreferencesDialog(QWidget* owner, LogStore* log)
+    : QDialog(owner), m_log(log),
       m_units(new TextSpinBox({Units::distanceUnitName(DistanceUnit::Kilometres), Units::distanceUnitName(DistanceUnit::Miles)}, this)),
       m_ok(new QPushButton(tr("&OK"), this))
 {
@@ -43,7 +44,8 @@ PreferencesDialog::PreferencesDialog(QWidget* owner)
 
 void PreferencesDialog::storeAndClose()
 {
-    if (!writeDistanceUnit(static_cast<DistanceUnit>(m_units->value()))) {
+    const auto unit = static_cast<DistanceUnit>(m_units->value());
+    if (!(m_log ? m_log->setDistanceUnit(unit) : writeDistanceUnit(unit))) {
         Messages::whoa(this, tr("The setting could not be stored in the profile."));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class LogStore;
 class TextSpinBox;
 class QPushButton;
 
@@ -13,7 +14,8 @@ class PreferencesDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit PreferencesDialog(QWidget* owner = nullptr);
+    /** With `log`, OK stores the unit through it, so that the open windows show it at once. */
+    explicit PreferencesDialog(QWidget* owner = nullptr, LogStore* log = nullptr);
 
     TextSpinBox* unitSpin() const { return m_units; }
     QPushButton* okButton() const { return m_ok; }
@@ -21,6 +23,7 @@ public:
 private:
     void storeAndClose();
 
+    LogStore* m_log;
     TextSpinBox* m_units;
     QPushButton* m_ok;
 };

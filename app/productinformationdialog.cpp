@@ -3,6 +3,7 @@
 #include "platform/widgets/commandmenu.h"
 #include "resources/strings.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,8 @@
 namespace {
 constexpr int kProductInformationPanel = 2046;
 constexpr int kNamePointSize = 36;
+/** Room in a title bar beside its text: the icon and the window manager's buttons. */
+constexpr int kTitleBarAllowance = 160;
 } // namespace
 
 ProductInformationDialog::ProductInformationDialog(QWidget* owner)
@@ -41,6 +44,10 @@ ProductInformationDialog::ProductInformationDialog(QWidget* owner)
     layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The dialog is as wide as its contents, which alone would cut its title short.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    m_name->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarAllowance);
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 }

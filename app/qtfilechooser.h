@@ -9,8 +9,10 @@ class QtFileChooser final : public FileChooser {
 public:
     static const QString kOpenTitle;
     static const QString kSaveAsTitle;
-    /** The one type the dialogs list: performances files, whatever their names. */
+    /** The type the dialogs list first: performances files, whatever their names. */
     static QString typeFilter();
+    /** The second choice: every file. */
+    static QString allFilesFilter();
 
     std::optional<QString> chooseLogToOpen(QWidget* owner) override;
     std::optional<QString> chooseSaveAsTarget(QWidget* owner) override;

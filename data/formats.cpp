@@ -1,15 +1,35 @@
 #include "data/formats.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace Formats {
 
 namespace {
 
+/**
+ * One double as the C library's printf writes it. The toolkit's own formatter rounds some
+ * exact halves (0.25 as "%.1f") away from the text printf gives, so numbers go through snprintf.
+ */
+QString cFormatted(const char* format, double value)
+{
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, format, value);
+    if (n < 0)
+        return {};
+    if (static_cast<std::size_t>(n) < sizeof text)
+        return QString::fromLatin1(text, n);
+    // "%.1f" of a huge value needs more than the buffer (up to 309 digits before the point).
+    std::string wide(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(wide.data(), wide.size(), format, value);
+    return QString::fromLatin1(wide.data(), n);
+}
+
 QString speedText(double distance, double hours)
 {
-    return QString::asprintf("%.1f", distance / hours);
+    return cFormatted("%.1f", distance / hours);
 }
 
 /** Seconds per mile, truncated; 0 over a distance of 0. */
@@ -38,7 +58,7 @@ QString timeText(const ElapsedTime& time)
 
 QString distanceText(float distance)
 {
-    return QString::asprintf("%g", static_cast<double>(distance));
+    return cFormatted("%g", static_cast<double>(distance));
 }
 
 QString distanceText(const Route& route)

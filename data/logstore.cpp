@@ -1,11 +1,15 @@
 #include "data/logstore.h"
 
+#include "data/foreignfileerror.h"
 #include "data/routesfile.h"
+#include "data/units.h"
 #include "platform/cerror.h"
 #include "platform/text.h"
 
 #include <QDir>
 #include <QFile>
+
+const QString LogStore::kUntitledHeldText = QStringLiteral("Korvalo is already running with the untitled log.");
 
 LogStore::LogStore(QObject* parent) : QObject(parent) {}
 
@@ -35,12 +39,9 @@ void LogStore::newUntitled()
 
 void LogStore::openExisting(const QString& path)
 {
-    {
-        PerformancesFile probe;
-        probe.open(path, RecordFile::OpenMode::OpenExisting);
-    }
+    CheckedLog log = openChecked(path, RecordFile::OpenMode::OpenExisting);
     releaseLog(UntitledLog::Discard);
-    load(path, false);
+    adopt(std::move(log), path, false);
 }
 
 void LogStore::saveAs(const QString& target)
@@ -62,15 +63,41 @@ void LogStore::releaseLog(UntitledLog untitledLog)
     if (m_file)
         m_file->close();
     m_file.reset();
+    m_indexAtLoad = YearMonthIndex();
     if (untitledLog == UntitledLog::Discard && m_untitled)
         QFile::remove(PerformancesFile::untitledPath());
 }
 
 void LogStore::load(const QString& path, bool untitled)
 {
+    try {
+        adopt(openChecked(path, RecordFile::OpenMode::OpenOrCreate), path, untitled);
+    } catch (const CError&) {
+        // The scratch file's name means nothing to the user; the copy that holds it does.
+        if (untitled && RecordFile::isHeldElsewhere(path))
+            throw CError(kUntitledHeldText);
+        throw;
+    }
+}
+
+LogStore::CheckedLog LogStore::openChecked(const QString& path, RecordFile::OpenMode mode)
+{
     auto file = std::make_shared<PerformancesFile>();
-    file->open(path);
-    m_file = std::move(file);
+    file->openUnstamped(path, mode);
+    // The pass that finds the years and months of the tree is the one that checks the records.
+    YearMonthIndex index = YearMonthIndex::of(*file);
+    if (index.isForeign()) {
+        file->close();
+        throw ForeignFileError(path);
+    }
+    file->stampType();
+    return {std::move(file), std::move(index)};
+}
+
+void LogStore::adopt(CheckedLog log, const QString& path, bool untitled)
+{
+    m_file = std::move(log.file);
+    m_indexAtLoad = std::move(log.index);
     m_path = path;
     m_untitled = untitled;
     if (!untitled) {
@@ -143,6 +170,11 @@ std::optional<Route> LogStore::findRouteByName(const QString& name) const
     return m_routes.findByName(Text::trim(name));
 }
 
+std::optional<Route> LogStore::findRouteByNameBytes(const QByteArray& nameBytes) const
+{
+    return m_routes.findByNameBytes(nameBytes);
+}
+
 void LogStore::fillRouteList(const std::function<void(const QString&)>& insert) const
 {
     for (const Route& route : m_routes.all())
@@ -159,8 +191,8 @@ LogStore::RouteSave LogStore::saveRoute(const RouteRecord& record, std::optional
             return {RouteSave::Outcome::RouteGone, {}};
     }
     RoutesFile file(RoutesFile::currentPath());
-    const bool keepsItsName = edited && record.nameText() == edited->name;
-    if (!keepsItsName && file.hasName(record.nameText()))
+    const bool keepsItsName = edited && record.nameBytes() == edited->nameBytes;
+    if (!keepsItsName && file.hasNameBytes(record.nameBytes()))
         return {RouteSave::Outcome::NameTaken, {}};
 
     if (edited) {
@@ -188,4 +220,14 @@ void LogStore::sendAllRoutes()
     for (const Route& route : m_routes.all())
         emit routeAdded(route);
     emit routesBatchDone();
+}
+
+bool LogStore::setDistanceUnit(DistanceUnit unit)
+{
+    const DistanceUnit before = readDistanceUnit();
+    if (!writeDistanceUnit(unit))
+        return false;
+    if (unit != before)
+        emit distanceUnitChanged(unit);
+    return true;
 }

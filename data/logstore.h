@@ -6,6 +6,8 @@
 #include "data/route.h"
 #include "data/routerecord.h"
 #include "data/routetable.h"
+#include "data/units.h"
+#include "data/yearmonthindex.h"
 
 #include <QObject>
 #include <QString>
@@ -29,6 +31,9 @@ public:
         Route route;
     };
 
+    /** Why the untitled log could not be opened when another copy of the program has it open. */
+    static const QString kUntitledHeldText;
+
     explicit LogStore(QObject* parent = nullptr);
     ~LogStore() override;
 
@@ -41,6 +46,11 @@ public:
      */
     std::shared_ptr<const PerformancesFile> performances() const { return m_file; }
     const RouteTable& routes() const { return m_routes; }
+    /**
+     * The years and months of the log as it was loaded, with the count of damaged records left
+     * out: built in the one pass that checked the file. Saves since then are not in it.
+     */
+    const YearMonthIndex& indexAtLoad() const { return m_indexAtLoad; }
 
     /** Opens the untitled log, creating it when missing; the routes stay those of the current directory. */
     void loadUntitled();
@@ -48,7 +58,11 @@ public:
     void loadNamed(const QString& path);
     /** New: discards the untitled log, if open, and starts an empty one. */
     void newUntitled();
-    /** Open: the file must exist and be openable before the current log is given up. */
+    /**
+     * Open: the file must exist, be openable and be a log before the current log is given up.
+     * Throws ForeignFileError, leaving the file as it was, when none of its records can be a
+     * performance. Every load checks the same way; a damaged record is left out, not refused.
+     */
     void openExisting(const QString& path);
     /** Save as: copies the log to `target`, carries the routes along and loads the copy. */
     void saveAs(const QString& target);
@@ -64,7 +78,10 @@ public:
 
     void loadRoutes();
     std::optional<Route> findRouteByNumber(quint16 number) const;
+    /** The route whose stored name is the bytes of `name`, blanks around it removed. */
     std::optional<Route> findRouteByName(const QString& name) const;
+    /** The route whose stored name, blanks around it removed, is exactly `nameBytes`. */
+    std::optional<Route> findRouteByNameBytes(const QByteArray& nameBytes) const;
     /** Hands every route name, in ascending number order, to a list that sorts itself. */
     void fillRouteList(const std::function<void(const QString&)>& insert) const;
     /** Stores a route from the route dialog: a new one, or the edit of route `editing`. */
@@ -72,6 +89,12 @@ public:
     void removeRoute(quint16 number);
     /** Route added for every route in ascending number order, then routesBatchDone. */
     void sendAllRoutes();
+
+    /**
+     * Stores the distance unit in the profile and, when it changed, tells every open window
+     * through distanceUnitChanged; false when the profile could not be written.
+     */
+    bool setDistanceUnit(DistanceUnit unit);
 
 signals:
     /** Before the open log is given up: windows of the old log close. */
@@ -91,11 +114,22 @@ signals:
     void routeChanged(const Route& route);
     void routesBatchDone();
 
+    /** The distance unit of the settings changed: every pace shown is built again in `unit`. */
+    void distanceUnitChanged(DistanceUnit unit);
+
 private:
     enum class UntitledLog { Keep, Discard };
     /** Closes the windows of the open log and the log itself. */
     void releaseLog(UntitledLog untitledLog);
     void load(const QString& path, bool untitled);
+    /** A log opened and checked, not yet in use. */
+    struct CheckedLog {
+        std::shared_ptr<PerformancesFile> file;
+        YearMonthIndex index;
+    };
+    /** Opens `path` and reads it through once; a foreign file is closed unstamped and refused. */
+    static CheckedLog openChecked(const QString& path, RecordFile::OpenMode mode);
+    void adopt(CheckedLog log, const QString& path, bool untitled);
     void carryRoutesTo(const QString& targetDirectory);
     PerformancesFile& writableFile();
 
@@ -103,4 +137,5 @@ private:
     QString m_path;
     bool m_untitled = true;
     RouteTable m_routes;
+    YearMonthIndex m_indexAtLoad;
 };

@@ -23,6 +23,12 @@ struct Performance {
 
     /** Only status 1 marks a deleted record; every other value is live. */
     bool isDeleted() const { return status == PerformanceRecord::kDeleted; }
+    /**
+     * Whether the record can be a workout at all: a calendar date in years 1 to 9999 and a time
+     * whose minutes and seconds are below 60. Every reader leaves other records out: they are
+     * damaged, or the file is not a log. They stay in the file as they are.
+     */
+    bool isPlausible() const;
 
     QString notesText() const;
     /** Stores `text` cut to the field's width; a note of full width has no terminator. */

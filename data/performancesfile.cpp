@@ -9,7 +9,17 @@ PerformancesFile::PerformancesFile() : m_file(PerformanceRecord::kSize) {}
 
 void PerformancesFile::open(const QString& path, RecordFile::OpenMode mode)
 {
+    openUnstamped(path, mode);
+    stampType();
+}
+
+void PerformancesFile::openUnstamped(const QString& path, RecordFile::OpenMode mode)
+{
     m_file.open(path, mode);
+}
+
+void PerformancesFile::stampType()
+{
     m_file.setType(QString::fromLatin1(kPerformancesMimeType));
 }
 
@@ -61,10 +71,10 @@ void PerformancesFile::markDeleted(std::uint32_t index)
 
 bool PerformancesFile::usesRoute(quint16 number) const
 {
-    // Deleted performances do not hold a route: a deleted workout must not block deleting its route.
+    // Deleted and damaged records hold no route: neither must block deleting a route.
     return m_file.find([number](const char* record) {
         return static_cast<unsigned char>(record[PerformanceRecord::kStatus]) != PerformanceRecord::kDeleted
-            && LittleEndian::u16(record + PerformanceRecord::kRoute) == number;
+            && LittleEndian::u16(record + PerformanceRecord::kRoute) == number && Performance::decode(record).isPlausible();
     });
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <utility>
+
 
 /**
  * A log of performances: consecutive 118-byte records with no header. Indexes are stable for
@@ -18,6 +20,10 @@ public:
 
     /** Opens the log exclusively and stamps its type "Performances File". */
     void open(const QString& path, RecordFile::OpenMode mode = RecordFile::OpenMode::OpenOrCreate);
+    /** Opens the file exclusively as `open` does, but leaves its type alone until stampType. */
+    void openUnstamped(const QString& path, RecordFile::OpenMode mode);
+    /** Stamps the open file's type "Performances File"; best effort. */
+    void stampType();
     void close();
     bool isOpen() const;
     QString path() const;
@@ -32,10 +38,14 @@ public:
 
     /**
      * Calls visit(index, performance) for every live record with first <= index < end, in index
-     * order, reading whole blocks at a time; stops early when visit returns false.
+     * order, reading whole blocks at a time; stops early when visit returns false. A record that
+     * cannot be a performance (Performance::isPlausible) is passed over like a deleted one.
      */
     template <typename Visit>
     void forEachLive(std::uint32_t first, std::uint32_t end, Visit&& visit) const;
+    /** The same, calling passedOver(index) for every live record left out as damaged. */
+    template <typename Visit, typename PassedOver>
+    void forEachLive(std::uint32_t first, std::uint32_t end, Visit&& visit, PassedOver&& passedOver) const;
 
     /** Copies every record, deleted ones included, to the same index of a new file at `target`. */
     void copyTo(const QString& target) const;
@@ -52,12 +62,23 @@ private:
 template <typename Visit>
 void PerformancesFile::forEachLive(std::uint32_t first, std::uint32_t end, Visit&& visit) const
 {
-    m_file.forEachBlock(first, end, [&visit](std::uint32_t firstIndex, const char* records, std::uint32_t n) {
+    forEachLive(first, end, std::forward<Visit>(visit), [](std::uint32_t) {});
+}
+
+template <typename Visit, typename PassedOver>
+void PerformancesFile::forEachLive(std::uint32_t first, std::uint32_t end, Visit&& visit, PassedOver&& passedOver) const
+{
+    m_file.forEachBlock(first, end, [&visit, &passedOver](std::uint32_t firstIndex, const char* records, std::uint32_t n) {
         for (std::uint32_t i = 0; i < n; ++i) {
             const char* record = records + std::size_t{i} * PerformanceRecord::kSize;
             if (static_cast<unsigned char>(record[PerformanceRecord::kStatus]) == PerformanceRecord::kDeleted)
                 continue;
-            if (!visit(firstIndex + i, Performance::decode(record)))
+            const Performance performance = Performance::decode(record);
+            if (!performance.isPlausible()) {
+                passedOver(firstIndex + i);
+                continue;
+            }
+            if (!visit(firstIndex + i, performance))
                 return false;
         }
         return true;

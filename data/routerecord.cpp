@@ -13,6 +13,13 @@ QString RouteRecord::nameText() const
     return Text::fromField(name.data(), static_cast<int>(name.size()));
 }
 
+QByteArray RouteRecord::nameBytes() const
+{
+    const void* zero = std::memchr(name.data(), 0, name.size());
+    const std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - name.data()) : name.size();
+    return QByteArray(name.data(), static_cast<qsizetype>(length));
+}
+
 QString RouteRecord::descriptionText() const
 {
     return Text::fromField(description.data(), static_cast<int>(description.size()));

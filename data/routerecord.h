@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -38,6 +39,8 @@ struct RouteRecord {
     bool isDeleted() const { return status == RouteLayout::kDeleted; }
 
     QString nameText() const;
+    /** The name's bytes as stored: up to the first zero byte or the end of the field. */
+    QByteArray nameBytes() const;
     QString descriptionText() const;
     void setNameText(const QString& text);
     void setDescriptionText(const QString& text);

@@ -36,10 +36,15 @@ bool RoutesFile::hasName(const QString& name) const
 {
     RouteRecord stored;
     stored.setNameText(name);
-    const QString wanted = stored.nameText();
-    return m_file.find([&wanted](const char* record) {
+    return hasNameBytes(stored.nameBytes());
+}
+
+bool RoutesFile::hasNameBytes(const QByteArray& nameBytes) const
+{
+    // Compared as stored, not as decoded: bytes that do not decode would all read alike.
+    return m_file.find([&nameBytes](const char* record) {
         const RouteRecord candidate = RouteRecord::decode(record);
-        return !candidate.isDeleted() && candidate.nameText() == wanted;
+        return !candidate.isDeleted() && candidate.nameBytes() == nameBytes;
     });
 }
 

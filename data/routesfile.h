@@ -27,8 +27,10 @@ public:
     std::uint32_t count() const;
     /** Calls visit(number, record) for every live record in number order. */
     void forEachLive(const std::function<void(quint16, const RouteRecord&)>& visit) const;
-    /** Whether a live record's name field equals `name` exactly. */
+    /** Whether a live record's name field holds the bytes `name` is stored as, exactly. */
     bool hasName(const QString& name) const;
+    /** Whether a live record's name field holds exactly `nameBytes` (up to its first zero byte). */
+    bool hasNameBytes(const QByteArray& nameBytes) const;
     void write(quint16 number, const RouteRecord& record);
     /** Appends `record` and returns its number; raises CError when no number is left. */
     quint16 append(const RouteRecord& record);

@@ -39,9 +39,15 @@ std::optional<Route> RouteTable::findByNumber(quint16 number) const
 
 std::optional<Route> RouteTable::findByName(const QString& name) const
 {
+    const std::optional<QByteArray> stored = Route::storedName(name);
+    return stored ? findByNameBytes(*stored) : std::nullopt;
+}
+
+std::optional<Route> RouteTable::findByNameBytes(const QByteArray& nameBytes) const
+{
     std::lock_guard guard(m_mutex);
     for (const auto& [number, route] : m_routes) {
-        if (route.name == name)
+        if (route.nameBytes == nameBytes)
             return route;
     }
     return std::nullopt;

@@ -23,8 +23,10 @@ public:
     void remove(quint16 number);
 
     std::optional<Route> findByNumber(quint16 number) const;
-    /** The first route, in ascending number order, whose name equals `name` exactly. */
+    /** The first route, in ascending number order, whose stored name is `name`'s bytes exactly. */
     std::optional<Route> findByName(const QString& name) const;
+    /** The first route, in ascending number order, whose stored name (blanks around it removed) is `nameBytes`. */
+    std::optional<Route> findByNameBytes(const QByteArray& nameBytes) const;
     std::vector<Route> all() const;
     std::size_t size() const;
 

@@ -5,19 +5,21 @@
 YearMonthIndex YearMonthIndex::of(const PerformancesFile& file)
 {
     // One flag word per possible year while scanning (bit 0: the year, bits 1 to 12: its
-    // months), so that a million records cost no lookups; damaged months go straight to the map.
+    // months), so that a million records cost no lookups. Only plausible records reach the
+    // visit, so every month is 1 to 12.
     constexpr std::size_t kYears = std::size_t{1} << 16;
     constexpr quint16 kYearSeen = 1;
     std::vector<quint16> flags(kYears, 0);
     YearMonthIndex index;
-    file.forEachLive(0, file.count(), [&](std::uint32_t, const Performance& performance) {
-        const Date& date = performance.date;
-        if (date.month <= 12)
+    file.forEachLive(
+        0, file.count(),
+        [&](std::uint32_t, const Performance& performance) {
+            const Date& date = performance.date;
             flags[date.year] |= static_cast<quint16>(kYearSeen | (1u << date.month));
-        else
-            index.add(date);
-        return true;
-    });
+            ++index.m_sound;
+            return true;
+        },
+        [&index](std::uint32_t) { ++index.m_damaged; });
     for (std::size_t year = 0; year < kYears; ++year) {
         if (flags[year] == 0)
             continue;
@@ -32,6 +34,8 @@ YearMonthIndex YearMonthIndex::of(const PerformancesFile& file)
 
 YearMonthIndex::Addition YearMonthIndex::add(const Date& date)
 {
+    if (date.month >= MonthSet().size())
+        return {}; // no dialog makes such a date, and no reader lists one
     Addition addition;
     auto [year, inserted] = m_years.try_emplace(date.year);
     addition.newYear = inserted;
@@ -50,7 +54,7 @@ bool YearMonthIndex::containsYear(quint16 year) const
 bool YearMonthIndex::containsMonth(quint16 year, quint8 month) const
 {
     const auto found = m_years.find(year);
-    return found != m_years.end() && month != 0 && found->second.test(month);
+    return found != m_years.end() && month != 0 && month < found->second.size() && found->second.test(month);
 }
 
 std::vector<quint16> YearMonthIndex::years() const

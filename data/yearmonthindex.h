@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <bitset>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -22,7 +23,10 @@ public:
         bool newMonth = false;
     };
 
-    /** The years and months of every live record of `file`. */
+    /**
+     * The years and months of every live record of `file`, counting on the way the live records
+     * that cannot be performances (Performance::isPlausible), which are left out.
+     */
     static YearMonthIndex of(const PerformancesFile& file);
 
     /**
@@ -39,8 +43,16 @@ public:
     /** The months of `year`, ascending; empty for a year that is not in the index. */
     std::vector<quint8> months(quint16 year) const;
 
+    /** Live records that `of` left out because they cannot be performances. */
+    std::uint32_t damagedRecords() const { return m_damaged; }
+    /** Live records that `of` took in. */
+    std::uint32_t soundRecords() const { return m_sound; }
+    /** The file holds live records and not one of them can be a performance: it is no log. */
+    bool isForeign() const { return m_sound == 0 && m_damaged > 0; }
+
 private:
-    // Month bytes are kept as stored, so a damaged month (13 to 255) still gets a node of its own.
-    using MonthSet = std::bitset<256>;
+    using MonthSet = std::bitset<13>;
     std::map<quint16, MonthSet> m_years;
+    std::uint32_t m_damaged = 0;
+    std::uint32_t m_sound = 0;
 };

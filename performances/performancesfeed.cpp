@@ -17,6 +17,7 @@ PerformancesFeed::PerformancesFeed(LogStore& store, const DateKey& key, Performa
     connect(&m_store, &LogStore::performanceChanged, this, &PerformancesFeed::showRecord);
     connect(&m_store, &LogStore::performanceRemoved, this, &PerformancesFeed::performanceRemoved);
     connect(&m_store, &LogStore::routeChanged, this, &PerformancesFeed::routeChanged);
+    connect(&m_store, &LogStore::distanceUnitChanged, this, &PerformancesFeed::distanceUnitChanged);
 }
 
 PerformancesFeed::~PerformancesFeed() = default;
@@ -78,6 +79,10 @@ std::vector<PerformanceRow> PerformancesFeed::takePending(std::size_t most)
         }
     }
     m_pendingRows -= rows.size();
+    if (m_distanceUnit) {
+        for (PerformanceRow& row : rows)
+            row.setDistanceUnit(*m_distanceUnit);
+    }
     return rows;
 }
 
@@ -162,4 +167,10 @@ void PerformancesFeed::routeChanged(const Route& route)
 {
     mergeAll();
     m_model.updateRoute(route, readDistanceUnit());
+}
+
+void PerformancesFeed::distanceUnitChanged(DistanceUnit unit)
+{
+    m_distanceUnit = unit;
+    m_model.setDistanceUnit(unit);
 }

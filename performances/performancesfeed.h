@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -70,6 +71,7 @@ private:
     void showRecord(const Performance& performance, std::uint32_t index);
     void performanceRemoved(std::uint32_t index);
     void routeChanged(const Route& route);
+    void distanceUnitChanged(DistanceUnit unit);
 
     LogStore& m_store;
     const DateKey m_key;
@@ -91,4 +93,6 @@ private:
     std::uint32_t m_receivedEnd = 0;
     /** Records at or past m_receivedEnd that a notification has already dealt with. */
     std::set<std::uint32_t> m_superseded;
+    /** Set once the unit changed during this window's life: rows the loader read before build their paces in it. */
+    std::optional<DistanceUnit> m_distanceUnit;
 };

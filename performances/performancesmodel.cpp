@@ -255,6 +255,14 @@ void PerformancesModel::updateRoute(const Route& route, DistanceUnit distanceUni
         emit dataChanged(index(first, DistanceColumn), index(last, DescriptionColumn), {Qt::DisplayRole});
 }
 
+void PerformancesModel::setDistanceUnit(DistanceUnit distanceUnit)
+{
+    for (PerformanceRow& row : m_rows)
+        row.setDistanceUnit(distanceUnit);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, PaceColumn), index(rowCount() - 1, PaceColumn), {Qt::DisplayRole});
+}
+
 void PerformancesModel::reorderKeepingPersistent(const std::function<void()>& reorder)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -53,6 +53,8 @@ public:
     void noteRoute(const Route& route);
     /** A route was edited: its rows show its new texts and build their paces in `distanceUnit`. */
     void updateRoute(const Route& route, DistanceUnit distanceUnit);
+    /** The distance unit of the settings changed: every row builds its pace in `distanceUnit`. */
+    void setDistanceUnit(DistanceUnit distanceUnit);
 
     /** Bytes the model holds for its rows, for the measurements. */
     std::size_t rowBytes() const { return m_rows.capacity() * sizeof(PerformanceRow); }

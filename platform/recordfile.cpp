@@ -107,6 +107,19 @@ void RecordFile::open(const QString& path, OpenMode mode)
     m_path = path;
 }
 
+bool RecordFile::isHeldElsewhere(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 void RecordFile::close()
 {
     std::lock_guard guard(m_mutex);

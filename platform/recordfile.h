@@ -29,6 +29,8 @@ public:
 
     /** Opens read/write and takes the exclusive lock before anything else touches the file. */
     void open(const QString& path, OpenMode mode);
+    /** Whether another open of the file at `path`, in this or another process, holds its lock. */
+    static bool isHeldElsewhere(const QString& path);
     void close();
     bool isOpen() const;
     QString path() const;

@@ -30,6 +30,12 @@ if(EXISTS "${calls}")
     message(FATAL_ERROR "a staged install refreshed the caches outside its stage:\n${ran}")
 endif()
 
+foreach(icon icons/hicolor/scalable/apps/korvalo.svg icons/hicolor/32x32/apps/korvalo.png)
+    if(NOT EXISTS "${WORK_DIR}/stage${prefix}/share/${icon}")
+        message(FATAL_ERROR "the staged install did not place the icon ${icon}")
+    endif()
+endforeach()
+
 unset(ENV{DESTDIR})
 install_build()
 file(READ "${calls}" ran)

@@ -50,7 +50,8 @@ private slots:
         QCOMPARE(labels(model), QStringList{QStringLiteral("All years")});
         const QModelIndex root = model.index(0, 0);
         QCOMPARE(labels(model, root), (QStringList{"1999", "2004"}));
-        QCOMPARE(labels(model, model.index(0, 0, root)), (QStringList{"February", "14"}));
+        // No record with month 14 is read, and none is added: it gets no node.
+        QCOMPARE(labels(model, model.index(0, 0, root)), (QStringList{"February"}));
         QCOMPARE(labels(model, model.index(1, 0, root)), (QStringList{"April", "November"}));
         QCOMPARE(model.parent(model.index(1, 0, model.index(1, 0, root))), model.index(1, 0, root));
         QCOMPARE(model.flags(root), Qt::ItemIsEnabled | Qt::ItemIsSelectable);

@@ -6,14 +6,20 @@
 #include "app/productinformationdialog.h"
 #include "app/qtfilechooser.h"
 #include "platform/widgets/textspinbox.h"
+#include "data/logstore.h"
+#include "data/performancesfile.h"
 #include "data/units.h"
 #include "platform/profile.h"
 #include "resources/commands.h"
 #include "windowtestkit.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -105,6 +111,29 @@ private slots:
         QCOMPARE(storedUnit(), expected);
     }
 
+    void preferencesTellTheOpenWindowsThroughTheLog()
+    {
+        writeDistanceUnit(DistanceUnit::Kilometres);
+        LogStore log;
+        QSignalSpy changed(&log, &LogStore::distanceUnitChanged);
+        {
+            PreferencesDialog dialog(nullptr, &log);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTest::keyClick(dialog.unitSpin(), Qt::Key_Up);
+            QTest::keyClick(dialog.unitSpin(), Qt::Key_Escape);
+        }
+        QCOMPARE(changed.size(), 0);
+        PreferencesDialog dialog(nullptr, &log);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(dialog.unitSpin(), Qt::Key_Up);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<DistanceUnit>(), DistanceUnit::Miles);
+        QCOMPARE(storedUnit(), std::optional<int>(1));
+    }
+
     void unitSpinStaysOnItsTwoEntries()
     {
         TextSpinBox spin({QStringLiteral("kilometres"), QStringLiteral("miles")});
@@ -143,6 +172,19 @@ private slots:
         QCOMPARE(readDistanceUnit(), DistanceUnit::Miles);
     }
 
+    void everyWindowHasTheProgramsIcon()
+    {
+        KorvaloFrame frame(std::nullopt);
+        const QIcon icon = QApplication::windowIcon();
+        for (const int size : {16, 32, 48, 256}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+            QVERIFY(!icon.pixmap(size).isNull());
+        }
+        QCOMPARE(frame.windowIcon().cacheKey(), icon.cacheKey());
+        QWidget other;
+        QCOMPARE(other.windowIcon().cacheKey(), icon.cacheKey());
+    }
+
     void productInformationShowsNameAndVersion()
     {
         KorvaloFrame frame(std::nullopt);
@@ -157,6 +199,9 @@ private slots:
             name = dialog->nameLabel()->text();
             version = dialog->versionLabel()->text();
             QCOMPARE(dialog->okButton()->text(), QStringLiteral("&OK"));
+            // Wide enough for its title with a title bar's icon and buttons beside it.
+            QVERIFY(dialog->width() > dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + 100);
+            QVERIFY(!dialog->windowIcon().isNull());
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         frame.command(Commands::ProductInformation);
@@ -206,10 +251,59 @@ private slots:
             const std::optional<QString> path = open ? chooser.chooseLogToOpen(&owner) : chooser.chooseSaveAsTarget(&owner);
             QVERIFY(answer.seen());
             QCOMPARE(seenTitle, title);
-            QCOMPARE(filters, QStringList{QStringLiteral("Performances File (*)")});
+            QCOMPARE(filters, (QStringList{QStringLiteral("Performances File (*)"), QStringLiteral("All files (*)")}));
             QCOMPARE(mode, open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
             QCOMPARE(path, accept ? std::optional<QString>(chosen) : std::nullopt);
         }
+    }
+
+    void fileDialogsListLogsUnlessAllFilesAreChosen()
+    {
+        QDir().mkpath(m_env->path(QStringLiteral("start/folder")));
+        const QString log = m_env->path(QStringLiteral("start/a-log-with-a-rather-long-name.log"));
+        {
+            PerformancesFile stamped;
+            stamped.open(log);
+        }
+        QFile(m_env->path(QStringLiteral("start/notes.txt"))).open(QIODevice::WriteOnly);
+        QDir::setCurrent(m_env->path(QStringLiteral("start")));
+
+        QStringList onlyLogs;
+        QStringList everything;
+        int nameWidth = 0;
+        int namesNeeded = 0;
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(list);
+            const auto shown = [list] {
+                QStringList names;
+                for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                    names.append(list->model()->index(row, 0, list->rootIndex()).data().toString());
+                names.sort();
+                return names;
+            };
+            QTRY_COMPARE(shown().size(), 2);
+            onlyLogs = shown();
+            nameWidth = list->header()->sectionSize(0);
+            namesNeeded = list->fontMetrics().horizontalAdvance(QFileInfo(log).fileName());
+            // The second type, chosen from the keyboard as a user would.
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            QCOMPARE(types->currentText(), QStringLiteral("Performances File (*)"));
+            QTest::keyClick(types, Qt::Key_Down);
+            QCOMPARE(types->currentText(), QStringLiteral("All files (*)"));
+            QTRY_COMPARE(shown().size(), 3);
+            everything = shown();
+            dialog->reject();
+        });
+        QtFileChooser chooser;
+        QVERIFY(!chooser.chooseLogToOpen(nullptr));
+        QVERIFY(answer.seen());
+        QCOMPARE(onlyLogs, (QStringList{"a-log-with-a-rather-long-name.log", "folder"}));
+        QCOMPARE(everything, (QStringList{"a-log-with-a-rather-long-name.log", "folder", "notes.txt"}));
+        QVERIFY2(nameWidth > namesNeeded + 24, qPrintable(QStringLiteral("%1 for %2").arg(nameWidth).arg(namesNeeded)));
     }
 };
 

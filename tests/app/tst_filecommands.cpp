@@ -6,6 +6,8 @@
 #include "frametestkit.h"
 #include "data/routesfile.h"
 #include "loggenerator.h"
+#include "performances/performancesframe.h"
+#include "performances/performancesmodel.h"
 #include "platform/filetype.h"
 #include "resources/commands.h"
 #include "windowtestkit.h"
@@ -323,6 +325,76 @@ private slots:
 
         QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - Untitled"));
         QVERIFY(QFile::exists(m_env->untitledPath()));
+    }
+
+    void openRefusesAFileThatIsNoLog()
+    {
+        const QString open = m_env->copyFixture(m_fixture, QStringLiteral("open.log"));
+        // A photograph's worth of bytes in which no record holds a date: no record is a performance.
+        QByteArray garbage;
+        for (std::size_t i = 0; i < 40 * PerformanceRecord::kSize + 5; ++i)
+            garbage.append(static_cast<char>(0xE0 + i % 7));
+        const QString foreign = m_env->writeFile(QStringLiteral("holiday.jpg"), garbage);
+        auto frame = frameOn(open);
+        m_chooser->openPath = foreign;
+
+        ModalAnswer box = ModalAnswer::pressing(QMessageBox::Ok);
+        frame->command(Commands::Open);
+
+        QVERIFY(box.seen());
+        QCOMPARE(box.title(), QStringLiteral("Whoa!"));
+        QCOMPARE(box.text(), foreign + QStringLiteral(" is not a performances file."));
+        QCOMPARE(box.textFormat(), Qt::PlainText);
+        QCOMPARE(ScratchDirectory::readFile(foreign), garbage);
+        QCOMPARE(readFileType(foreign), QString());
+        // The log that was open stays loaded and usable.
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - ") + open);
+        QCOMPARE(nodeCount(*frame->treeModel()), 6);
+        frame->log().savePerformance(performanceOn(2010, 10), -1);
+        QCOMPARE(frame->log().performances()->count(), 6u);
+    }
+
+    void damagedRecordsAreLeftOutAndToldOnce()
+    {
+        QVERIFY(QDir().mkpath(m_env->path(QStringLiteral("logs"))));
+        const QString path = m_env->path(QStringLiteral("logs/damaged.log"));
+        LogGenerator generator;
+        generator.records = 1000;
+        generator.writePerformances(path);
+        generator.writeRoutes(m_env->path(QStringLiteral("logs")));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // A day of 0, a thirteenth month and 75 minutes: none of them can be a workout.
+            const std::pair<qint64, char> damage[] = {{17 * PerformanceRecord::kSize + PerformanceRecord::kDay, 0},
+                                                      {500 * PerformanceRecord::kSize + PerformanceRecord::kMonth, 13},
+                                                      {999 * PerformanceRecord::kSize + PerformanceRecord::kMinutes, 75}};
+            for (const auto& [offset, byte] : damage) {
+                file.seek(offset);
+                file.write(&byte, 1);
+            }
+        }
+        const QByteArray bytes = ScratchDirectory::readFile(path);
+
+        const MessageBoxCloser boxes;
+        auto frame = frameOn(path);
+        QTRY_COMPARE(boxes.boxes().size(), std::size_t{1});
+        QCOMPARE(boxes.boxes()[0].text,
+                 QStringLiteral("3 records of this log are damaged and have been left out. They stay in the file as they are."));
+        QCOMPARE(boxes.boxes()[0].format, Qt::PlainText);
+
+        frame->openNode(*frame->treeModel()->root());
+        PerformancesFrame* list = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* performances = qobject_cast<PerformancesFrame*>(widget))
+                list = performances;
+        }
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(), 997);
+        for (const std::uint32_t damaged : {17u, 500u, 999u})
+            QVERIFY(!list->model()->findRecord(damaged));
+        QCOMPARE(ScratchDirectory::readFile(path) == bytes, true);
+        QCOMPARE(boxes.boxes().size(), std::size_t{1});
     }
 
     void droppedLogThatCannotBeOpenedIsReported()

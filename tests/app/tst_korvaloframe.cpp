@@ -125,6 +125,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(CError, frameOn(path));
     }
 
+    void secondCopyOnTheUntitledLogSaysSo()
+    {
+        auto first = frameOn(std::nullopt);
+        Performance workout;
+        workout.date = Date{1, 1, 2000};
+        first->log().savePerformance(workout, -1);
+        const QByteArray held = ScratchDirectory::readFile(m_env->untitledPath());
+        QString text;
+        try {
+            frameOn(std::nullopt);
+        } catch (const CError& error) {
+            text = error.text();
+        }
+        QCOMPARE(text, QStringLiteral("Korvalo is already running with the untitled log."));
+        // The first copy's log is left alone.
+        QCOMPARE(ScratchDirectory::readFile(m_env->untitledPath()), held);
+        QVERIFY(first->log().isUntitled());
+        // A named log held elsewhere is named, as before.
+        const QString path = m_env->copyFixture(m_fixture, QStringLiteral("held.log"));
+        PerformancesFile holder;
+        holder.open(path);
+        try {
+            frameOn(path);
+        } catch (const CError& error) {
+            text = error.text();
+        }
+        QVERIFY(text.contains(path));
+    }
+
     void treeOfUnsortedLog()
     {
         auto frame = frameOn(m_env->copyFixture(m_fixture, QStringLiteral("unsorted.log")));

@@ -52,9 +52,9 @@ private slots:
             << QList<Performance>{on(1995, 7, true), on(1996, 2), on(1996, 8, true)} << YearMonths{{1996, {2}}};
         QTest::newRow("interleaved years") << QList<Performance>{on(2000, 12), on(1999, 1), on(2000, 1), on(1999, 12)}
                                            << YearMonths{{1999, {1, 12}}, {2000, {1, 12}}};
-        // A damaged month byte: 0 belongs to the year only, past December keeps its own node.
-        QTest::newRow("damaged months") << QList<Performance>{on(1998, 0), on(1998, 13), on(1998, 255)}
-                                        << YearMonths{{1998, {13, 255}}};
+        // A damaged month byte makes the record no performance: it is left out.
+        QTest::newRow("damaged months") << QList<Performance>{on(1998, 0), on(1998, 13), on(1998, 255), on(1998, 4)}
+                                        << YearMonths{{1998, {4}}};
     }
 
     void fromFile()
@@ -67,6 +67,40 @@ private slots:
         for (const Performance& p : records)
             file.append(p);
         QCOMPARE(contents(YearMonthIndex::of(file)), expected);
+    }
+
+    void damagedRecordsAreCounted_data()
+    {
+        QTest::addColumn<QList<Performance>>("records");
+        QTest::addColumn<int>("damaged");
+        QTest::addColumn<bool>("foreign");
+        Performance lateSeconds = on(2001, 5);
+        lateSeconds.time.seconds = 60;
+        Performance leapDay = on(2000, 2);
+        leapDay.date.day = 29;
+        Performance noLeapDay = on(1900, 2);
+        noLeapDay.date.day = 29;
+        QTest::newRow("empty log") << QList<Performance>{} << 0 << false;
+        QTest::newRow("only deleted records") << QList<Performance>{on(1995, 7, true)} << 0 << false;
+        QTest::newRow("leap day") << QList<Performance>{leapDay} << 0 << false;
+        QTest::newRow("one sound among damaged")
+            << QList<Performance>{on(0, 3), on(10000, 3), lateSeconds, noLeapDay, on(2001, 6)} << 4 << false;
+        QTest::newRow("nothing sound") << QList<Performance>{on(1998, 0), lateSeconds, on(1995, 7, true)} << 2 << true;
+    }
+
+    void damagedRecordsAreCounted()
+    {
+        QFETCH(QList<Performance>, records);
+        QFETCH(int, damaged);
+        QFETCH(bool, foreign);
+        QTemporaryDir dir;
+        PerformancesFile file;
+        file.open(dir.filePath(QStringLiteral("log")));
+        for (const Performance& p : records)
+            file.append(p);
+        const YearMonthIndex index = YearMonthIndex::of(file);
+        QCOMPARE(int(index.damagedRecords()), damaged);
+        QCOMPARE(index.isForeign(), foreign);
     }
 
     void addTellsWhatIsNew_data()

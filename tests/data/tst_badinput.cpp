@@ -1,10 +1,12 @@
 // Performances and routes files that are empty, cut short, random bytes or very large load
 // without a crash, and what can be read of them is exactly what their bytes hold.
 
+#include "data/foreignfileerror.h"
 #include "data/logstore.h"
 #include "data/routesfile.h"
 #include "loggenerator.h"
 #include "platform/cerror.h"
+#include "platform/filetype.h"
 #include "scratchdirectory.h"
 
 #include <QRandomGenerator>
@@ -121,6 +123,14 @@ void TestBadInput::performancesFilesLoad()
     const QByteArray bytes = ScratchDirectory::readFile(path);
 
     LogStore store;
+    if (content == Content::Garbage) {
+        // Not one record of random bytes is a performance: the file is refused and left as it was.
+        QVERIFY_THROWS_EXCEPTION(ForeignFileError, store.loadNamed(path));
+        QVERIFY(!store.performances());
+        QCOMPARE(ScratchDirectory::readFile(path) == bytes, true);
+        QCOMPARE(readFileType(path), QString());
+        return;
+    }
     store.loadNamed(path);
     const auto log = store.performances();
     QCOMPARE(qsizetype(log->count()), bytes.size() / kPerformanceSize);

@@ -8,7 +8,16 @@
 
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
+
+QString cText(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return QString::fromLatin1(text);
+}
 
 Route routeOf(float distance, int paceUnits)
 {
@@ -35,6 +44,8 @@ private slots:
     void paceText_data();
     void paceText();
     void paceTextReadsTheSettingOnEveryCall();
+    void halvesReadAsTheCLibraryWritesThem_data();
+    void halvesReadAsTheCLibraryWritesThem();
     void dateSortKey_data();
     void dateSortKey();
     void dateSortKeysSortAsDates();
@@ -328,6 +339,27 @@ void TestFormats::dateKeyLabel()
     QFETCH(QString, label);
     QCOMPARE(DateKeys::dateKeyLabel(DateKey{0, static_cast<quint8>(month), static_cast<quint16>(year)}), label);
     QCOMPARE(DateKeys::dateKeyLabel(DateKey{9, static_cast<quint8>(month), static_cast<quint16>(year)}), label);
+}
+
+
+void TestFormats::halvesReadAsTheCLibraryWritesThem_data()
+{
+    // Every value is exact in single precision and lies halfway between two texts of the format,
+    // where printf rounds to even on the exact binary value.
+    QTest::addColumn<float>("value");
+    for (const float value : {0.25f, 0.75f, 2.25f, 2.75f, 10.25f, 0.125f, 100000.5f, 100001.5f, 1234565.0f, 1234575.0f,
+                              8388610.0f, 0.0000152587890625f, 99999.5f, 999999.5f})
+        QTest::addRow("%.10g", static_cast<double>(value)) << value;
+}
+
+void TestFormats::halvesReadAsTheCLibraryWritesThem()
+{
+    QFETCH(float, value);
+    QCOMPARE(Formats::distanceText(value), cText("%g", static_cast<double>(value)));
+    // Over one hour exactly the speed is the distance itself, printed with "%.1f".
+    const ElapsedTime oneHour{.hours = 1, .minutes = 0, .seconds = 0};
+    QCOMPARE(Formats::paceText(routeOf(value, 0), oneHour, DistanceUnit::Kilometres),
+             cText("%.1f", static_cast<double>(value)));
 }
 
 QTEST_GUILESS_MAIN(TestFormats)

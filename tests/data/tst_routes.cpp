@@ -62,6 +62,7 @@ private slots:
 
     void tableKeepsOneRoutePerNumberInOrder();
     void tableFindsByNameInNumberOrder();
+    void namesAreComparedAsTheirStoredBytes();
     void loadSkipsDeletedRoutes();
     void loadCreatesAMissingRoutesFile();
     void findByNameTrimsTheQuery_data();
@@ -140,6 +141,36 @@ void TestRoutes::tableFindsByNameInNumberOrder()
     QCOMPARE(table.findByName(QStringLiteral("Same"))->number, quint16(7));
     QVERIFY(!table.findByName(QStringLiteral("same")));
     QVERIFY(!table.findByName(QStringLiteral("Sam")));
+}
+
+void TestRoutes::namesAreComparedAsTheirStoredBytes()
+{
+    // Two names in a single-byte encoding, neither valid UTF-8: decoded, both read "Caf\uFFFD".
+    const auto named = [](const QByteArray& bytes) {
+        RouteRecord record = routeRecord(QString());
+        std::copy(bytes.begin(), bytes.end(), record.name.begin());
+        return record;
+    };
+    const QByteArray cafeAcute("Caf\xE9");
+    const QByteArray cafeGrave("Caf\xE8");
+    loadRoutesFrom(encoded(routeRecord(QStringLiteral("Hill"))) + encoded(named(cafeAcute)) + encoded(named("  Caf\xE8 ")));
+
+    QCOMPARE(m_store->findRouteByNameBytes(cafeAcute)->number, quint16(1));
+    QCOMPARE(m_store->findRouteByNameBytes(cafeGrave)->number, quint16(2));
+    QVERIFY(!m_store->findRouteByNameBytes(QByteArray("Caf\xEA")));
+    QCOMPARE(m_store->findRouteByName(QStringLiteral(" Hill "))->number, quint16(0));
+    QCOMPARE(m_store->findRouteByNameBytes("Hill")->number, quint16(0));
+
+    // A name is taken only by the same bytes.
+    const QByteArray before = routesBytes();
+    QCOMPARE(m_store->saveRoute(named(cafeAcute), std::nullopt).outcome, LogStore::RouteSave::Outcome::NameTaken);
+    QCOMPARE(routesBytes(), before);
+    const LogStore::RouteSave saved = m_store->saveRoute(named("Caf\xEA"), std::nullopt);
+    QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
+    QCOMPARE(saved.route.number, quint16(3));
+    QCOMPARE(m_store->findRouteByNameBytes(QByteArray("Caf\xEA"))->number, quint16(3));
+    // Editing a route keeps its own bytes without tripping over the other, similar names.
+    QCOMPARE(m_store->saveRoute(named(cafeAcute), quint16(1)).outcome, LogStore::RouteSave::Outcome::Saved);
 }
 
 void TestRoutes::loadSkipsDeletedRoutes()

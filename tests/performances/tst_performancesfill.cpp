@@ -28,6 +28,7 @@ private slots:
     void closeDuringAFillWaitsForTheLoader();
     void loadingAnotherLogDuringAFillClosesTheWindow();
     void notificationsDuringAFillListEveryRecordOnce();
+    void unitChangedDuringAFillReachesEveryRow();
 
 private:
     void runFromRowMenu(PerformancesFrame* frame, std::uint32_t record, int command);
@@ -187,6 +188,23 @@ void TestPerformancesFill::notificationsDuringAFillListEveryRecordOnce()
     QCOMPARE(cell(frame, 10, PerformancesModel::TimeColumn), QStringLiteral("6:06:06"));
 }
 
+
+void TestPerformancesFill::unitChangedDuringAFillReachesEveryRow()
+{
+    QVERIFY(m_store->setDistanceUnit(DistanceUnit::Kilometres));
+    loadGeneratedLog(100000);
+    PerformancesFrame* frame = open(DateKeys::kAllYears, false);
+    QSignalSpy filled(frame, &PerformancesFrame::loadFinished);
+    // Rows the loader read before the change, merged or still waiting, build their paces anew.
+    QVERIFY(m_store->setDistanceUnit(DistanceUnit::Miles));
+    QVERIFY(filled.wait(60000));
+    QCOMPARE(frame->model()->rowCount(), 100000);
+    int milesRows = 0;
+    for (int row = 0; row < frame->model()->rowCount(); ++row)
+        milesRows += frame->model()->rowAt(row).distanceUnit() == DistanceUnit::Miles ? 1 : 0;
+    QCOMPARE(milesRows, 100000);
+    QVERIFY(m_store->setDistanceUnit(DistanceUnit::Kilometres));
+}
 
 QTEST_MAIN(TestPerformancesFill)
 #include "tst_performancesfill.moc"

@@ -58,6 +58,7 @@ private slots:
     void acceleratorsGoToTheOpener();
     void notificationsKeepEveryWindowRight();
     void routeEditUpdatesEveryWindow();
+    void distanceUnitChangeUpdatesEveryWindow();
     void missingRouteIsReportedAndClosesTheWindow();
     void windowRemembersItsPlace();
 
@@ -467,6 +468,31 @@ void TestPerformancesFrame::routeEditUpdatesEveryWindow()
     // Rows of other routes keep their texts.
     QCOMPARE(cell(all, 0, PerformancesModel::DistanceColumn), QStringLiteral("10"));
     QCOMPARE(cell(earlier, 6, PerformancesModel::DescriptionColumn), QStringLiteral("Along the river"));
+}
+
+void TestPerformancesFrame::distanceUnitChangeUpdatesEveryWindow()
+{
+    QVERIFY(m_store->setDistanceUnit(DistanceUnit::Kilometres));
+    PerformancesFrame* all = open(kAllYears);
+    PerformancesFrame* march = open(kMarch1998);
+    // Record 2: Hill, 5 in 0:45:10 shown in kph; record 0: Lake, 10 in 0:52:00 shown in mph.
+    QCOMPARE(cell(march, 2, PerformancesModel::PaceColumn), QStringLiteral("6.6"));
+    QCOMPARE(cell(all, 0, PerformancesModel::PaceColumn), QStringLiteral("7.2"));
+
+    QSignalSpy changed(m_store.get(), &LogStore::distanceUnitChanged);
+    QVERIFY(m_store->setDistanceUnit(DistanceUnit::Miles));
+    QCOMPARE(changed.size(), 1);
+    for (PerformancesFrame* frame : {all, march})
+        QCOMPARE(cell(frame, 2, PerformancesModel::PaceColumn), QStringLiteral("10.7"));
+    QCOMPARE(cell(all, 0, PerformancesModel::PaceColumn), QStringLiteral("11.5"));
+    // The distances themselves are not converted.
+    QCOMPARE(cell(all, 0, PerformancesModel::DistanceColumn), QStringLiteral("10"));
+
+    // Storing the unit already set tells nobody.
+    QVERIFY(m_store->setDistanceUnit(DistanceUnit::Miles));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(m_store->setDistanceUnit(DistanceUnit::Kilometres));
+    QCOMPARE(cell(all, 0, PerformancesModel::PaceColumn), QStringLiteral("7.2"));
 }
 
 void TestPerformancesFrame::missingRouteIsReportedAndClosesTheWindow()
