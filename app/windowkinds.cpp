@@ -2,9 +2,11 @@
 
 #include "performances/performanceswindows.h"
 #include "routes/routewindows.h"
+#include "summaries/summarywindows.h"
 
 void registerWindowKinds(WindowRegistry& registry)
 {
     PerformancesWindows::registerIn(registry);
     RouteWindows::registerIn(registry);
+    SummaryWindows::registerIn(registry);
 }
