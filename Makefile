@@ -15,6 +15,8 @@ build: $(BUILD)/build.ninja
 
 bench: build
 	$(BUILD)/bench/bench_log
+	$(BUILD)/bench/bench_summaries
+	$(BUILD)/bench/bench_howfast
 
 install: build
 	cmake --install $(BUILD)
