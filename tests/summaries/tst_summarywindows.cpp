@@ -319,6 +319,39 @@ private slots:
         QVERIFY(m_opener.requests.empty());
     }
 
+    void menuKeyOpensTheMenuOfTheCurrentRow()
+    {
+        RouteSummary* window = openRouteSummary(DateKeys::kAllYears);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTableView* view = window->view();
+        view->setCurrentIndex(window->model()->index(2, 0)); // Hill
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), view->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(view, &key);
+        choose(qobject_cast<QMenu*>(QApplication::activePopupWidget()), Commands::OpenRoute);
+        QCOMPARE(m_opener.requests.size(), std::size_t{1});
+        QCOMPARE(m_opener.requests[0].route, std::optional<quint16>(0));
+    }
+
+    void rightClickOnTheHeadings()
+    {
+        // The headings are no row: the route summary opens nothing there, the date summary its one menu.
+        const auto clickOnHeadings = [](SummaryFrame& window) {
+            QHeaderView* header = window.view()->horizontalHeader();
+            const QPoint at(header->sectionPosition(1) + 5, header->height() / 2);
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
+            QApplication::sendEvent(header, &click);
+            return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        };
+        RouteSummary* routes = openRouteSummary(DateKeys::kAllYears);
+        QVERIFY(QTest::qWaitForWindowExposed(routes));
+        QCOMPARE(clickOnHeadings(*routes), nullptr);
+        DateSummary* dates = openDateSummary(DateKeys::kAllYears);
+        QVERIFY(QTest::qWaitForWindowExposed(dates));
+        QMenu* menu = clickOnHeadings(*dates);
+        QCOMPARE(menu, dates->menu());
+        menu->close();
+    }
+
     void aRouteDeletedMeanwhileIsNotUsed()
     {
         RouteSummary* window = openRouteSummary(DateKeys::monthKey(1998, 3));
