@@ -20,6 +20,8 @@ demo: build
 
 bench: build
 	$(BUILD)/bench/bench_log
+	$(BUILD)/bench/bench_summaries
+	$(BUILD)/bench/bench_howfast
 
 install: build
 	cmake --install $(BUILD)

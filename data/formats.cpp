@@ -58,12 +58,17 @@ QString timeText(const ElapsedTime& time)
 
 QString distanceText(float distance)
 {
-    return cFormatted("%g", static_cast<double>(distance));
+    return numberText(static_cast<double>(distance));
 }
 
 QString distanceText(const Route& route)
 {
     return distanceText(route.distance);
+}
+
+QString numberText(double value)
+{
+    return cFormatted("%g", value);
 }
 
 QString paceText(const Route& route, const ElapsedTime& time, DistanceUnit distanceUnit)

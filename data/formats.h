@@ -13,6 +13,8 @@ QString timeText(const ElapsedTime& time);
 /** The distance as printf's "%g" shows it, with no unit: 5, 10.5, 2.5e+06. */
 QString distanceText(float distance);
 QString distanceText(const Route& route);
+/** A value worked out in double precision, such as an average distance, as "%g" shows it. */
+QString numberText(double value);
 /**
  * The speed ("%.1f") or pace ("m:ss" per mile) of `time` over `route` in the route's pace unit,
  * with route distances taken to be in `distanceUnit`. Empty when no time was entered.

@@ -30,6 +30,8 @@ constexpr std::array kBindings{
     Binding{CreateAnother, Kind::PerformanceDialog, true},
     Binding{OpenRoute, Kind::RouteDialog, true},
     Binding{GraphRouteTimes, Kind::RouteGraph, true},
+    // The date summary's "~Graph".
+    Binding{GraphDistances, Kind::DistanceGraph, false},
 };
 
 } // namespace

@@ -20,6 +20,8 @@ struct WindowRequest {
         WeightGraph,
         HeartRateGraph,
         RouteGraph,        // the times of `route` within `key`
+        // The date summary's graph: the distances of the summary of `key`, row by row.
+        DistanceGraph,
     };
 
     Kind kind = Kind::Performances;

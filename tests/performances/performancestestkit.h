@@ -10,6 +10,7 @@
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
 #include "menutestkit.h"
+#include "recordingopener.h"
 #include "windowtestkit.h"
 
 #include <QAbstractItemModelTester>
@@ -25,12 +26,7 @@ namespace PerformancesTestKit {
 
 using Records = QList<std::uint32_t>;
 
-/** Stands in for the main window: remembers what it was asked to open. */
-class RecordingOpener final : public WindowOpener {
-public:
-    void openWindow(const WindowRequest& request) override { requests.push_back(request); }
-    std::vector<WindowRequest> requests;
-};
+using RecordingOpener = ::RecordingOpener;
 
 /**
  * What every test of a performances window starts from: data/fixture.log and data/routes.dat

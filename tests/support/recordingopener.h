@@ -1,11 +1,12 @@
 #pragma once
 
-// An opener for window tests: it stands in for the main window and remembers what it was asked for.
+// An opener that stands in for the main window in the tests of windows that ask for others.
 
 #include "platform/widgets/windowopener.h"
 
 #include <vector>
 
+/** Remembers what it was asked to open, and opens nothing. */
 class RecordingOpener final : public WindowOpener {
 public:
     void openWindow(const WindowRequest& request) override { requests.push_back(request); }

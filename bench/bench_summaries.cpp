@@ -1,0 +1,177 @@
+// The date summary and the route summary of "All years" on a generated log of a million records,
+// each beside the core's own read of every record of that log in the same run: the "x_core_read"
+// counter is the summary's fastest time over the core read's fastest. The windows are measured
+// too, from the command to the painted list.
+
+#include "corereadbaseline.h"
+#include "data/datesummarytable.h"
+#include "data/logstore.h"
+#include "data/routesummarytable.h"
+#include "loggenerator.h"
+#include "platform/programpaths.h"
+#include "platform/widgets/windowopener.h"
+#include "summaries/datesummary.h"
+#include "summaries/routesummary.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr std::uint32_t kRecords = 1'000'000;
+constexpr quint16 kRoutes = 50;
+
+class NoOpener final : public WindowOpener {
+public:
+    void openWindow(const WindowRequest&) override {}
+};
+
+QTemporaryDir& workDirectory()
+{
+    static QTemporaryDir directory;
+    return directory;
+}
+
+QString logPath()
+{
+    return workDirectory().filePath(QStringLiteral("bench.log"));
+}
+
+/** One generated log for the whole run, one record in 50 deleted, with its routes. */
+void writeLog()
+{
+    LogGenerator generator;
+    generator.records = kRecords;
+    generator.routes = kRoutes;
+    generator.deletedEvery = 50;
+    generator.writePerformances(logPath());
+    generator.writeRoutes(workDirectory().path());
+}
+
+/** The log loaded once for the summaries. The core read opens a file of its own, a copy, since a log is held exclusively. */
+LogStore& store()
+{
+    static LogStore log;
+    static const bool loaded = [] {
+        QFile::copy(logPath(), workDirectory().filePath(QStringLiteral("summaries.log")));
+        log.loadNamed(workDirectory().filePath(QStringLiteral("summaries.log")));
+        return true;
+    }();
+    (void)loaded;
+    return log;
+}
+
+double g_coreReadSeconds = 0.0;
+
+double secondsOf(const std::function<void()>& run)
+{
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+/** Times `run` once per iteration and reports the fastest against the fastest core read. */
+void measure(benchmark::State& state, const std::function<void()>& run)
+{
+    double fastest = 1e30;
+    for (auto _ : state) {
+        const double seconds = secondsOf(run);
+        state.SetIterationTime(seconds);
+        fastest = std::min(fastest, seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    if (g_coreReadSeconds > 0)
+        state.counters["x_core_read"] = fastest / g_coreReadSeconds;
+}
+
+void BM_CoreReadOfLog(benchmark::State& state)
+{
+    double fastest = 1e30;
+    for (auto _ : state) {
+        const double seconds = secondsOf([] { benchmark::DoNotOptimize(readEveryLiveRecord(logPath())); });
+        state.SetIterationTime(seconds);
+        fastest = std::min(fastest, seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    g_coreReadSeconds = fastest;
+}
+
+void BM_DateSummaryOfAllYears(benchmark::State& state)
+{
+    LogStore& log = store();
+    measure(state, [&log] {
+        const DateSummaryTable table = DateSummaryTable::build(*log.performances(), log.routes(), DateKeys::kAllYears);
+        benchmark::DoNotOptimize(table.rows().size());
+    });
+}
+
+void BM_RouteSummaryOfAllYears(benchmark::State& state)
+{
+    LogStore& log = store();
+    measure(state, [&log] {
+        const RouteSummaryTable table = RouteSummaryTable::build(*log.performances(), log.routes(), DateKeys::kAllYears);
+        benchmark::DoNotOptimize(table.rows().size());
+    });
+}
+
+/** The window as a command opens it: the table, the window, shown with its list painted. */
+template <typename Window>
+void showAndClose(Window* window)
+{
+    QCoreApplication::processEvents();
+    window->view()->viewport()->repaint();
+    delete window;
+}
+
+void BM_DateSummaryWindowOfAllYears(benchmark::State& state)
+{
+    LogStore& log = store();
+    NoOpener opener;
+    measure(state, [&] {
+        showAndClose(new DateSummary(opener, DateSummaryTable::build(*log.performances(), log.routes(), DateKeys::kAllYears)));
+    });
+}
+
+void BM_RouteSummaryWindowOfAllYears(benchmark::State& state)
+{
+    LogStore& log = store();
+    NoOpener opener;
+    measure(state, [&] {
+        showAndClose(new RouteSummary(log, opener, RouteSummaryTable::build(*log.performances(), log.routes(), DateKeys::kAllYears)));
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_CoreReadOfLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DateSummaryOfAllYears)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RouteSummaryOfAllYears)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DateSummaryWindowOfAllYears)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RouteSummaryWindowOfAllYears)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // Profile, untitled log and routes stay in the run's own directory.
+    ProgramPaths::setBasePath(workDirectory().filePath(QStringLiteral("korvalo")));
+    qputenv("TMP", workDirectory().path().toLocal8Bit());
+    writeLog();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

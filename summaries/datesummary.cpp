@@ -1,0 +1,61 @@
+#include "summaries/datesummary.h"
+
+#include "platform/widgets/commandmenu.h"
+#include "platform/widgets/windowcommands.h"
+#include "platform/widgets/windowopener.h"
+#include "resources/commands.h"
+#include "resources/strings.h"
+#include "summaries/datesummarymodel.h"
+
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+
+QString titleFor(const DateKey& key)
+{
+    return Strings::text(Strings::Summary) + Strings::text(Strings::For) + DateKeys::dateKeyLabel(key);
+}
+
+} // namespace
+
+DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* parent)
+    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.node()), parent), m_opener(opener), m_key(table.node())
+{
+    m_model = new DateSummaryModel(std::move(table), this);
+    // Room for ten characters of distance; "%g" can give more, which widens the column.
+    showModel(m_model, {{.column = DateSummaryModel::LabelColumn, .digits = 10},
+                        {.column = DateSummaryModel::CountColumn, .digits = 7},
+                        {.column = DateSummaryModel::DistanceColumn, .digits = 10},
+                        {.column = DateSummaryModel::AverageColumn, .digits = 10}});
+    m_menu = CommandMenu::build(this, {{Commands::GraphDistances, QStringLiteral("~Graph"), {}}}, [this](int command) { runCommand(command); });
+    connect(view(), &QAbstractItemView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    resize(480, 320);
+    place();
+}
+
+DateSummary::~DateSummary() = default;
+
+void DateSummary::contextMenuAt(int, const QPoint& globalPos)
+{
+    // One menu for the whole list: its command does not depend on a row.
+    m_menu->popup(globalPos);
+}
+
+void DateSummary::runCommand(int command)
+{
+    if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, m_key, std::nullopt, this))
+        m_opener.openWindow(*request);
+}
+
+void DateSummary::openRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    // The node of the row's year or month; a week leads to its month.
+    m_opener.openWindow(WindowRequest{
+        .kind = WindowRequest::Kind::Performances,
+        .key = DateSummaryTable::nodeOf(m_model->rowAt(row).key),
+        .owner = this,
+    });
+}

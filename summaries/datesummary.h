@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/datesummarytable.h"
+#include "summaries/summaryframe.h"
+
+class DateSummaryModel;
+class QMenu;
+class WindowOpener;
+
+/**
+ * How often and how far the user trained in each year, month or week of one node of the date
+ * tree, as the log stood when the window opened. Enter opens the performances of a row's year or
+ * month; "~Graph" draws the rows' distances.
+ */
+class DateSummary final : public SummaryFrame {
+    Q_OBJECT
+
+public:
+    static constexpr char kPlacementKey[] = "DateSummary";
+
+    DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* parent = nullptr);
+    ~DateSummary() override;
+
+    DateKey dateKey() const { return m_key; }
+    DateSummaryModel* model() const { return m_model; }
+    QMenu* menu() const { return m_menu; }
+
+protected:
+    void contextMenuAt(int row, const QPoint& globalPos) override;
+
+private:
+    void runCommand(int command);
+    void openRow(int row);
+
+    WindowOpener& m_opener;
+    const DateKey m_key;
+    DateSummaryModel* m_model = nullptr;
+    QMenu* m_menu = nullptr;
+};

@@ -1,0 +1,68 @@
+#include "summaries/routesummary.h"
+
+#include "data/logstore.h"
+#include "platform/widgets/commandmenu.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/windowcommands.h"
+#include "platform/widgets/windowopener.h"
+#include "resources/commands.h"
+#include "resources/strings.h"
+#include "summaries/routesummarymodel.h"
+
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+
+const QString kRouteGone = QStringLiteral("This route has been deleted.");
+
+QString titleFor(const DateKey& key)
+{
+    return QStringLiteral("Route summary") + Strings::text(Strings::For) + DateKeys::dateKeyLabel(key);
+}
+
+} // namespace
+
+RouteSummary::RouteSummary(LogStore& store, WindowOpener& opener, RouteSummaryTable table, QWidget* parent)
+    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.key()), parent), m_store(store), m_opener(opener),
+      m_key(table.key())
+{
+    m_model = new RouteSummaryModel(std::move(table), this);
+    view()->setShowGrid(true);
+    showModel(m_model, {{.column = RouteSummaryModel::BestColumn, .digits = 8},
+                        {.column = RouteSummaryModel::AverageColumn, .digits = 8},
+                        {.column = RouteSummaryModel::WorstColumn, .digits = 8},
+                        {.column = RouteSummaryModel::CountColumn, .digits = 6},
+                        {.column = RouteSummaryModel::DistanceColumn, .digits = 9}});
+    m_rowMenu = CommandMenu::build(this,
+                                   {{Commands::OpenRoute, QStringLiteral("~Open..."), {}},
+                                    {Commands::GraphRouteTimes, QStringLiteral("Graph ~Times"), {}}},
+                                   [this](int command) { runCommand(command); });
+    resize(640, 320);
+    place();
+}
+
+RouteSummary::~RouteSummary() = default;
+
+void RouteSummary::contextMenuAt(int row, const QPoint& globalPos)
+{
+    // Rows have a menu; the space around them has none.
+    if (row < 0)
+        return;
+    m_menuRow = row;
+    m_rowMenu->popup(globalPos);
+}
+
+void RouteSummary::runCommand(int command)
+{
+    if (!m_menuRow)
+        return;
+    const RSummary& row = m_model->rowAt(*m_menuRow);
+    // The route may have been deleted since the summary was made: its number is looked up again.
+    if (!m_store.findRouteByNumber(row.routeNumber)) {
+        Messages::whoa(this, kRouteGone);
+        return;
+    }
+    if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, m_key, row.routeNumber, this))
+        m_opener.openWindow(*request);
+}

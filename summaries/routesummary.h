@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/routesummarytable.h"
+#include "summaries/summaryframe.h"
+
+#include <optional>
+
+class LogStore;
+class QMenu;
+class RouteSummaryModel;
+class WindowOpener;
+
+/**
+ * How the user has done on each route in a year, a month or all years, as the log stood when the
+ * window opened. A row's menu opens its route's form or graphs its times; a row whose route has
+ * been deleted since says so instead.
+ */
+class RouteSummary final : public SummaryFrame {
+    Q_OBJECT
+
+public:
+    static constexpr char kPlacementKey[] = "RouteSummary";
+
+    RouteSummary(LogStore& store, WindowOpener& opener, RouteSummaryTable table, QWidget* parent = nullptr);
+    ~RouteSummary() override;
+
+    DateKey dateKey() const { return m_key; }
+    RouteSummaryModel* model() const { return m_model; }
+    QMenu* rowMenu() const { return m_rowMenu; }
+
+protected:
+    void contextMenuAt(int row, const QPoint& globalPos) override;
+
+private:
+    void runCommand(int command);
+
+    LogStore& m_store;
+    WindowOpener& m_opener;
+    const DateKey m_key;
+    RouteSummaryModel* m_model = nullptr;
+    QMenu* m_rowMenu = nullptr;
+    /** The row the menu was opened on. */
+    std::optional<int> m_menuRow;
+};

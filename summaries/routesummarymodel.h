@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/routesummarytable.h"
+
+#include <QAbstractTableModel>
+
+/** The rows of a route summary as it lists them: best, average and worst time, count, distance, description. */
+class RouteSummaryModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { BestColumn, AverageColumn, WorstColumn, CountColumn, DistanceColumn, DescriptionColumn, ColumnCount };
+
+    explicit RouteSummaryModel(RouteSummaryTable table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    const RouteSummaryTable& table() const { return m_table; }
+    const RSummary& rowAt(int row) const { return m_table.rows()[static_cast<std::size_t>(row)]; }
+
+private:
+    RouteSummaryTable m_table;
+};

@@ -1,0 +1,163 @@
+// The summaries as the program opens them: from the "~Summary" items of a date tree node and of a
+// performances window, and the performances window that Enter on a summary row brings up.
+
+#include "../app/frametestkit.h"
+#include "app/datetreemodel.h"
+#include "app/datetreeview.h"
+#include "app/treeobject.h"
+#include "menutestkit.h"
+#include "performances/performancesframe.h"
+#include "resources/commands.h"
+#include "summaries/datesummary.h"
+#include "summaries/datesummarymodel.h"
+#include "summaries/routesummary.h"
+#include "summaries/routesummarymodel.h"
+#include "windowtestkit.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+template <typename Window>
+QList<Window*> openWindows()
+{
+    QList<Window*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+            found << window;
+    }
+    return found;
+}
+
+} // namespace
+
+class TestSummaryWiring final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScratchDirectory> m_env;
+
+    std::unique_ptr<KorvaloFrame> frameOnFixture()
+    {
+        m_env->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
+        return frameOn(m_env->copyFixture(QFINDTESTDATA("data/summaries.log"), QStringLiteral("logs/summaries.log")));
+    }
+
+    /** Chooses `command` from the menu of the tree node of `key`, as the right mouse button opens it. */
+    static void chooseOnNode(KorvaloFrame& frame, const DateKey& key, int command)
+    {
+        TreeObject* node = frame.treeModel()->findNode(key);
+        QVERIFY(node);
+        QWidget* viewport = frame.tree()->viewport();
+        const QPoint at = frame.tree()->visualRect(frame.treeModel()->indexOf(node)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        QVERIFY(frame.itemMenu()->isVisible());
+        QAction* action = findAction(frame.itemMenu(), command);
+        QVERIFY(action);
+        action->trigger();
+        frame.itemMenu()->hide();
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
+        QVERIFY(m_env->isValid());
+    }
+
+    void cleanup() { m_env.reset(); }
+
+    void treeNodeOpensBothSummaries()
+    {
+        auto frame = frameOnFixture();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        frame->tree()->expandAll();
+        chooseOnNode(*frame, DateKeys::monthKey(1998, 3), Commands::DateSummary);
+        chooseOnNode(*frame, DateKeys::kAllYears, Commands::RouteSummary);
+
+        QCOMPARE(openWindows<DateSummary>().size(), 1);
+        QCOMPARE(openWindows<DateSummary>().first()->windowTitle(), QStringLiteral("Summary for March 1998"));
+        QCOMPARE(openWindows<DateSummary>().first()->model()->rowCount(), 4);
+        QCOMPARE(openWindows<RouteSummary>().size(), 1);
+        QCOMPARE(openWindows<RouteSummary>().first()->windowTitle(), QStringLiteral("Route summary for All years"));
+        QCOMPARE(openWindows<RouteSummary>().first()->model()->rowCount(), 4);
+
+        // Every use of the command opens another window.
+        chooseOnNode(*frame, DateKeys::monthKey(1998, 3), Commands::DateSummary);
+        QCOMPARE(openWindows<DateSummary>().size(), 2);
+    }
+
+    void performancesWindowOpensBothSummariesForItsKey()
+    {
+        auto frame = frameOnFixture();
+        // 1996 has no performance of a missing route, which the performances window would report.
+        frame->openPerformancesForKey(DateKeys::yearKey(1996));
+        QCOMPARE(openWindows<PerformancesFrame>().size(), 1);
+        PerformancesFrame* performances = openWindows<PerformancesFrame>().first();
+        QTRY_VERIFY(!performances->isLoading());
+        QVERIFY(QTest::qWaitForWindowExposed(performances));
+
+        // The background menu, below the rows.
+        QWidget* viewport = performances->view()->viewport();
+        const QPoint below(viewport->width() / 2, viewport->height() - 4);
+        for (const int command : {int(Commands::DateSummary), int(Commands::RouteSummary)}) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, below, viewport->mapToGlobal(below));
+            QApplication::sendEvent(viewport, &event);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction* action = findAction(menu, command);
+            QVERIFY(action);
+            action->trigger();
+            menu->close();
+        }
+        QCOMPARE(openWindows<DateSummary>().size(), 1);
+        QCOMPARE(openWindows<DateSummary>().first()->windowTitle(), QStringLiteral("Summary for 1996"));
+        QCOMPARE(openWindows<RouteSummary>().size(), 1);
+        QCOMPARE(openWindows<RouteSummary>().first()->windowTitle(), QStringLiteral("Route summary for 1996"));
+    }
+
+    void enterOnARowBringsUpItsPerformancesWindow()
+    {
+        auto frame = frameOnFixture();
+        frame->command(Commands::DateSummary); // no node chosen yet: all years
+        QCOMPARE(openWindows<DateSummary>().size(), 1);
+        DateSummary* summary = openWindows<DateSummary>().first();
+        QCOMPARE(summary->windowTitle(), QStringLiteral("Summary for All years"));
+
+        QTableView* view = summary->view();
+        view->setFocus();
+        view->setCurrentIndex(summary->model()->index(0, 0)); // 1996
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(openWindows<PerformancesFrame>().size(), 1);
+        PerformancesFrame* performances = openWindows<PerformancesFrame>().first();
+        QCOMPARE(performances->windowTitle(), QStringLiteral("Performances for 1996"));
+
+        // The node's window is unique: Enter again brings back the same one.
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(openWindows<PerformancesFrame>(), QList<PerformancesFrame*>{performances});
+        QTRY_VERIFY(!performances->isLoading());
+    }
+
+    void weekRowOpensTheWholeMonth()
+    {
+        auto frame = frameOnFixture();
+        frame->openWindow(WindowRequest{.kind = WindowRequest::Kind::DateSummary, .key = DateKeys::monthKey(1998, 5)});
+        DateSummary* summary = openWindows<DateSummary>().value(0);
+        QVERIFY(summary);
+        summary->view()->setFocus();
+        summary->view()->setCurrentIndex(summary->model()->index(0, 0)); // week 5
+        QTest::keyClick(summary->view(), Qt::Key_Return);
+        QCOMPARE(openWindows<PerformancesFrame>().size(), 1);
+        QCOMPARE(openWindows<PerformancesFrame>().first()->windowTitle(), QStringLiteral("Performances for May 1998"));
+        QTRY_VERIFY(!openWindows<PerformancesFrame>().first()->isLoading());
+    }
+};
+
+QTEST_MAIN(TestSummaryWiring)
+#include "tst_summarywiring.moc"
