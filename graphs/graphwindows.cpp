@@ -1,6 +1,8 @@
 #include "graphs/graphwindows.h"
 
+#include "data/datesummarytable.h"
 #include "data/logstore.h"
+#include "graphs/graphwindow.h"
 #include "graphs/heartrategraph.h"
 #include "graphs/routetimesgraph.h"
 #include "graphs/weightgraph.h"
@@ -8,6 +10,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
 #include "platform/widgets/windowregistry.h"
+#include "resources/strings.h"
 
 #include <memory>
 
@@ -78,6 +81,41 @@ QWidget* openRouteGraph(const WindowContext& context, const WindowRequest& reque
     });
 }
 
+/** One point per row of the date summary of the request's key, in the summary's order: its total distance. */
+std::vector<GraphPoint> distancePoints(const DateSummaryTable& table)
+{
+    std::vector<GraphPoint> points;
+    points.reserve(table.rows().size());
+    for (const Summary& row : table.rows())
+        points.push_back(GraphPoint{.label = row.label, .value = row.total, .recordIndex = std::nullopt});
+    return points;
+}
+
+/**
+ * The date summary's graph of its distances: a plain graph, with no strip and nothing on a
+ * double-click, built from the log as the summary itself was.
+ */
+QWidget* openDistanceGraph(const WindowContext& context, const WindowRequest& request)
+{
+    const std::shared_ptr<const PerformancesFile> file = context.log.performances();
+    if (!file || !file->isOpen())
+        return nullptr;
+    try {
+        const DateSummaryTable table = DateSummaryTable::build(*file, context.log.routes(), request.key);
+        auto* graph = new GraphWindow;
+        graph->setWindowTitle(QStringLiteral("Distances for ") + DateKeys::dateKeyLabel(request.key));
+        graph->setCaptions(Strings::text(Strings::Summary), Strings::text(Strings::DateHeading), Strings::text(Strings::DistanceHeading));
+        graph->setValueFormat(GraphValueFormat::Number);
+        graph->setPoints(distancePoints(table));
+        graph->show();
+        WindowPlacement::bringToFront(graph);
+        return graph;
+    } catch (const CError& error) {
+        Messages::whoa(reportTo(context, request), error.text());
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void registerIn(WindowRegistry& registry)
@@ -85,6 +123,7 @@ void registerIn(WindowRegistry& registry)
     registry.add(Kind::WeightGraph, WindowRegistry::Lifetime::UntilQuit, openWeightGraph);
     registry.add(Kind::HeartRateGraph, WindowRegistry::Lifetime::UntilQuit, openHeartRateGraph);
     registry.add(Kind::RouteGraph, WindowRegistry::Lifetime::UntilQuit, openRouteGraph);
+    registry.add(Kind::DistanceGraph, WindowRegistry::Lifetime::UntilQuit, openDistanceGraph);
 }
 
 } // namespace GraphWindows

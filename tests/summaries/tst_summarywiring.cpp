@@ -5,6 +5,8 @@
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
 #include "app/treeobject.h"
+#include "graphs/graphwindow.h"
+#include "graphs/performancegraph.h"
 #include "menutestkit.h"
 #include "performances/performancesframe.h"
 #include "resources/commands.h"
@@ -91,6 +93,26 @@ private slots:
         // Every use of the command opens another window.
         chooseOnNode(*frame, DateKeys::monthKey(1998, 3), Commands::DateSummary);
         QCOMPARE(openWindows<DateSummary>().size(), 2);
+    }
+
+    void graphOfADateSummaryPlotsItsRowsInOrder()
+    {
+        auto frame = frameOnFixture();
+        frame->openWindow(WindowRequest{.kind = WindowRequest::Kind::DateSummary, .key = DateKeys::monthKey(1998, 3), .owner = frame.get()});
+        QCOMPARE(openWindows<DateSummary>().size(), 1);
+        const DateSummary* summary = openWindows<DateSummary>().first();
+        frame->openWindow(WindowRequest{.kind = WindowRequest::Kind::DistanceGraph, .key = DateKeys::monthKey(1998, 3), .owner = frame.get()});
+        const QList<GraphWindow*> graphs = openWindows<GraphWindow>();
+        QCOMPARE(graphs.size(), 1);
+        const GraphSeries& points = graphs.first()->points();
+        QCOMPARE(int(points.size()), summary->model()->rowCount());
+        for (int row = 0; row < summary->model()->rowCount(); ++row) {
+            QCOMPARE(points.label(std::size_t(row)), summary->model()->data(summary->model()->index(row, 0)).toString());
+            const QString total = summary->model()->data(summary->model()->index(row, 2)).toString();
+            QCOMPARE(QString::number(double(points.value(std::size_t(row))), 'g', 6), total.isEmpty() ? QStringLiteral("0") : total);
+        }
+        // A plain graph: nothing is asked for on a double-click, so nothing opens.
+        QVERIFY(!qobject_cast<PerformanceGraph*>(graphs.first()));
     }
 
     void performancesWindowOpensBothSummariesForItsKey()
