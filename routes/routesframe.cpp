@@ -116,6 +116,7 @@ void RoutesFrame::follow()
 void RoutesFrame::fill()
 {
     setWindowTitle(kLoadingTitle);
+    m_added.reserve(m_store.routes().size());
     m_store.sendAllRoutes();
     setWindowTitle(kTitle);
 }

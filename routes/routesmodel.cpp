@@ -21,11 +21,16 @@ bool keyLess(const QByteArray& a, const QByteArray& b)
 
 RouteRow RouteRow::from(const Route& route)
 {
+    return from(route, route.name.toUtf8());
+}
+
+RouteRow RouteRow::from(const Route& route, QByteArray sortKey)
+{
     return RouteRow{
         .number = route.number,
-        .sortKey = route.name.toUtf8(),
+        .sortKey = std::move(sortKey),
         .name = route.name,
-        .distance = Formats::distanceText(route),
+        .distance = route.distance,
         .rating = route.rating,
         .description = route.description,
     };
@@ -58,7 +63,7 @@ QString RoutesModel::text(const RouteRow& row, int column) const
     case NameColumn:
         return row.name;
     case DistanceColumn:
-        return row.distance;
+        return Formats::distanceText(row.distance);
     case RatingColumn:
         return row.rating;
     case DescriptionColumn:
@@ -111,11 +116,16 @@ void RoutesModel::addRoutes(const std::vector<Route>& routes)
             addRoute(route);
         return;
     }
-    std::vector<RouteRow> rows;
-    rows.reserve(routes.size());
+    // Sorted as small (key, route) pairs, then made into rows in their order.
+    std::vector<std::pair<QByteArray, const Route*>> order;
+    order.reserve(routes.size());
     for (const Route& route : routes)
-        rows.push_back(RouteRow::from(route));
-    std::stable_sort(rows.begin(), rows.end(), [](const RouteRow& a, const RouteRow& b) { return keyLess(a.sortKey, b.sortKey); });
+        order.emplace_back(route.name.toUtf8(), &route);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return keyLess(a.first, b.first); });
+    std::vector<RouteRow> rows;
+    rows.reserve(order.size());
+    for (auto& [key, route] : order)
+        rows.push_back(RouteRow::from(*route, std::move(key)));
     beginInsertRows({}, 0, static_cast<int>(rows.size()) - 1);
     m_rows = std::move(rows);
     endInsertRows();

@@ -9,7 +9,11 @@
 #include <optional>
 #include <vector>
 
-/** One row of the routes window: the texts it shows, taken from its route when made or changed. */
+/**
+ * One row of the routes window: what it shows, taken from its route when made or changed. The
+ * distance is kept as stored and shown as "%g" when the row is drawn, so a fill of many routes
+ * formats only the rows on screen.
+ */
 struct RouteRow {
     quint16 number = 0;
     /**
@@ -18,11 +22,13 @@ struct RouteRow {
      */
     QByteArray sortKey;
     QString name;
-    QString distance;
+    float distance = 0.0f;
     QString rating;
     QString description;
 
     static RouteRow from(const Route& route);
+    /** The row of `route` placed by `sortKey`, its name's bytes already made. */
+    static RouteRow from(const Route& route, QByteArray sortKey);
 };
 
 /**
