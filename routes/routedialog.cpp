@@ -75,7 +75,7 @@ int fullTextWidth(const QLineEdit* edit, int characters)
 QString distanceRule()
 {
     const QString separator = QLocale().decimalPoint();
-    const QString examples = separator == QLatin1String(".") ? QStringLiteral("12.5") : QStringLiteral("12.5 or 12%1").arg(separator) + QLatin1Char('5');
+    const QString examples = separator == QLatin1String(".") ? QStringLiteral("12.5") : QStringLiteral("12.5 or 12") + separator + QLatin1Char('5');
     return QStringLiteral("Distance must be a number from 0 to 3.4e+38, such as %1.").arg(examples);
 }
 
@@ -88,7 +88,9 @@ RouteDialog::RouteDialog(LogStore& store, std::optional<quint16> route, bool sta
     buildForm();
     setHelpPanels();
     load(route);
-    focusName();
+    // A form of its own takes the keys in the name; beside a performance form, that form decides.
+    if (m_standAlone)
+        focusName();
     // After the edit dialog's own handling of "~New": a stored form starts again at the name.
     connect(newButton(), &QPushButton::clicked, this, [this] {
         if (m_stored)
