@@ -507,9 +507,20 @@ void TestRoutesFrame::windowRemembersItsPlace()
     QTRY_VERIFY(first.isNull());
     QVERIFY(!Profile::programProfile(QString()).readPlacement(QLatin1String(RoutesFrame::kPlacementKey)).isEmpty());
 
-    RoutesFrame* second = openRoutesWindow();
+    QPointer<RoutesFrame> second = openRoutesWindow();
     QVERIFY(second);
     QCOMPARE(second->size(), placed);
+
+    // Still open when the program ends, it keeps where it was then.
+    second->resize(480, 260);
+    const QByteArray atClose = Profile::programProfile(QString()).readPlacement(QLatin1String(RoutesFrame::kPlacementKey));
+    m_main.reset();
+    QVERIFY(second.isNull());
+    const QByteArray atEnd = Profile::programProfile(QString()).readPlacement(QLatin1String(RoutesFrame::kPlacementKey));
+    QVERIFY(atEnd != atClose);
+    QWidget probe;
+    probe.restoreGeometry(atEnd);
+    QCOMPARE(probe.size(), QSize(480, 260));
 }
 
 void TestRoutesFrame::closedWhenTheRoutesAreReadAgain()
