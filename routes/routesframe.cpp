@@ -13,6 +13,7 @@
 #include "resources/strings.h"
 #include "routes/routesmodel.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -90,6 +91,12 @@ void RoutesFrame::buildView()
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     setCentralWidget(m_view);
+    // The Menu key and Shift+F10 open the menu of the current row, placed at it.
+    auto* menuKeys = new QAction(m_view);
+    menuKeys->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    menuKeys->setShortcutContext(Qt::WidgetShortcut);
+    connect(menuKeys, &QAction::triggered, this, [this] { showMenuAt(QPoint(), true); });
+    m_view->addAction(menuKeys);
     connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid())
             openRouteForm(m_model->rowAt(index.row()).number);

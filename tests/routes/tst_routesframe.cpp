@@ -99,6 +99,7 @@ private slots:
     void deleteMarksTheRecordAndRemovesTheRow();
     void rowMenuHasItsFourItemsAndHints();
     void noMenuOnEmptySpaceOrTheHeadings();
+    void menuKeyOpensTheMenuOfTheCurrentRow_data();
     void menuKeyOpensTheMenuOfTheCurrentRow();
     void commandsAskForTheirWindows_data();
     void commandsAskForTheirWindows();
@@ -385,15 +386,31 @@ void TestRoutesFrame::noMenuOnEmptySpaceOrTheHeadings()
         QVERIFY(!(qobject_cast<RouteDialog*>(widget) && widget->isVisible()));
 }
 
+void TestRoutesFrame::menuKeyOpensTheMenuOfTheCurrentRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
 void TestRoutesFrame::menuKeyOpensTheMenuOfTheCurrentRow()
 {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
     openMainWindow();
     m_main->log().saveRoute(routeNamed(QStringLiteral("Beach")), std::nullopt);
     RoutesFrame* frame = recordingWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    frame->view()->setFocus();
     frame->view()->setCurrentIndex(frame->model()->index(2, 0)); // Lake
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), frame->view()->mapToGlobal(QPoint(0, 0)));
-    QApplication::sendEvent(frame->view(), &menuKey);
+    QTest::keyClick(frame->view(), Qt::Key(key), modifiers);
     QVERIFY(frame->rowMenu()->isVisible());
+    // The menu is placed at the row, not where the mouse happens to be.
+    const QRect row = frame->view()->visualRect(frame->model()->index(2, 0));
+    QVERIFY(frame->rowMenu()->geometry().contains(frame->view()->viewport()->mapToGlobal(row.center()) + QPoint(1, 1)));
     findAction(frame->rowMenu(), Commands::OpenRoute)->trigger();
     frame->rowMenu()->hide();
     QCOMPARE(m_opener.requests.size(), std::size_t{1});
