@@ -212,7 +212,22 @@ LogStore::RouteSave LogStore::saveRoute(const RouteRecord& record, std::optional
 
 void LogStore::removeRoute(quint16 number)
 {
+    if (!m_routes.findByNumber(number))
+        return;
     m_routes.remove(number);
+    emit routeRemoved(number);
+}
+
+LogStore::RouteDeletion LogStore::deleteRoute(quint16 number)
+{
+    // A number no longer in the table may name a slot that was deleted already: leave it be.
+    if (!m_routes.findByNumber(number))
+        return RouteDeletion::Gone;
+    if (m_file && m_file->usesRoute(number))
+        return RouteDeletion::InUse;
+    RoutesFile(RoutesFile::currentPath()).markDeleted(number);
+    removeRoute(number);
+    return RouteDeletion::Deleted;
 }
 
 void LogStore::sendAllRoutes()

@@ -33,6 +33,12 @@ public:
 
     /** Why the untitled log could not be opened when another copy of the program has it open. */
     static const QString kUntitledHeldText;
+    /** What `deleteRoute` did. */
+    enum class RouteDeletion {
+        Deleted, // marked deleted in the routes file and taken out of the table
+        InUse,   // a live performance of the open log refers to it: nothing changed
+        Gone,    // no such route in the table (deleted already): nothing changed
+    };
 
     explicit LogStore(QObject* parent = nullptr);
     ~LogStore() override;
@@ -86,7 +92,14 @@ public:
     void fillRouteList(const std::function<void(const QString&)>& insert) const;
     /** Stores a route from the route dialog: a new one, or the edit of route `editing`. */
     RouteSave saveRoute(const RouteRecord& record, std::optional<quint16> editing);
+    /** Takes route `number` out of the table; its record stays as it is. */
     void removeRoute(quint16 number);
+    /**
+     * Deletes route `number` unless a live performance of the open log uses it: its record is
+     * marked deleted in the routes file, so every other route keeps its number, and it leaves
+     * the table. Performances of other logs of the directory are not searched.
+     */
+    RouteDeletion deleteRoute(quint16 number);
     /** Route added for every route in ascending number order, then routesBatchDone. */
     void sendAllRoutes();
 
@@ -113,6 +126,8 @@ signals:
     void routeAdded(const Route& route);
     void routeChanged(const Route& route);
     void routesBatchDone();
+    /** Route `number` has left the table. */
+    void routeRemoved(quint16 number);
 
     /** The distance unit of the settings changed: every pace shown is built again in `unit`. */
     void distanceUnitChanged(DistanceUnit unit);

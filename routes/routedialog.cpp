@@ -18,7 +18,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <cmath>
 
 namespace {
 
@@ -37,6 +42,43 @@ int widthFor(const QWidget* widget, int characters)
     return widget->fontMetrics().averageCharWidth() * characters + 16;
 }
 
+/** The largest distance a route record's single-precision field is said to take. */
+constexpr double kLargestDistance = 3.4e38;
+
+/**
+ * A line edit wide enough to show `characters` of the widest Latin-1 character without
+ * scrolling: the style's frame and the edit's margins around the text, and room for the cursor.
+ */
+int fullTextWidth(const QLineEdit* edit, int characters)
+{
+    const QFontMetrics metrics = edit->fontMetrics();
+    int widest = 0;
+    for (char16_t c = 0x20; c <= 0xFF; ++c) {
+        if (c < 0x7F || c >= 0xA0)
+            widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
+    }
+    // QLineEdit keeps two pixels on either side of the text, and one for the cursor after it.
+    constexpr int kInnerMargins = 2 * 2 + 1;
+    const QMargins text = edit->textMargins();
+    const QMargins contents = edit->contentsMargins();
+    const QSize inner(widest * characters + kInnerMargins + text.left() + text.right() + contents.left() + contents.right(),
+                      metrics.height());
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, edit).width() + 2;
+}
+
+/** What the distance field takes, for the box that refuses anything else. */
+QString distanceRule()
+{
+    const QString separator = QLocale().decimalPoint();
+    const QString examples = separator == QLatin1String(".") ? QStringLiteral("12.5") : QStringLiteral("12.5 or 12") + separator + QLatin1Char('5');
+    return QStringLiteral("Distance must be a number from 0 to 3.4e+38, such as %1.").arg(examples);
+}
+
 } // namespace
 
 RouteDialog::RouteDialog(LogStore& store, std::optional<quint16> route, bool standAlone, QWidget* owner)
@@ -46,6 +88,19 @@ RouteDialog::RouteDialog(LogStore& store, std::optional<quint16> route, bool sta
     buildForm();
     setHelpPanels();
     load(route);
+    // A form of its own takes the keys in the name; beside a performance form, that form decides.
+    if (m_standAlone)
+        focusName();
+    // After the edit dialog's own handling of "~New": a stored form starts again at the name.
+    connect(newButton(), &QPushButton::clicked, this, [this] {
+        if (m_stored)
+            focusName();
+    });
+}
+
+void RouteDialog::focusName()
+{
+    m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void RouteDialog::buildForm()
@@ -53,7 +108,7 @@ void RouteDialog::buildForm()
     m_name = new QLineEdit(this);
     m_name->setMaxLength(kNameBytes);
     m_name->setValidator(new ByteLimitValidator(kNameBytes, m_name));
-    m_name->setFixedWidth(widthFor(m_name, kNameBytes + 2));
+    m_name->setFixedWidth(fullTextWidth(m_name, kNameBytes));
 
     m_distance = new QLineEdit(this);
     m_distance->setFixedWidth(widthFor(m_distance, 9));
@@ -68,7 +123,10 @@ void RouteDialog::buildForm()
     m_paceUnits->setWrapping(true);
     m_paceUnits->setFixedWidth(widthFor(m_paceUnits, 14));
 
+    // The lists show a description on one line: Enter presses "~New" and a pasted line break
+    // becomes a blank.
     m_description = new LimitedTextEdit(kDescriptionBytes, this);
+    m_description->setSingleParagraph(true);
     m_description->setFixedSize(widthFor(m_description, 30), m_description->fontMetrics().lineSpacing() * 4 + 12);
 
     auto* form = new QFormLayout;
@@ -133,9 +191,37 @@ void RouteDialog::clear()
 
 float RouteDialog::readDistance(const QString& text)
 {
+    return parseDistance(text).value_or(0.0f);
+}
+
+std::optional<float> RouteDialog::parseDistance(const QString& text)
+{
+    QString number = text.trimmed();
+    if (number.isEmpty())
+        return 0.0f;
+    const QString separator = QLocale().decimalPoint();
+    if (separator != QLatin1String("."))
+        number.replace(separator, QLatin1String("."));
+    // Digits with a decimal point and an exponent as "%g" writes them (2.5e+06); no sign, no
+    // grouping, no unit.
+    static const QRegularExpression kNumber(QStringLiteral("^(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+    if (!kNumber.match(number).hasMatch())
+        return std::nullopt;
     bool ok = false;
-    const float distance = QLocale::c().toFloat(text.trimmed(), &ok);
-    return ok ? distance : 0.0f;
+    const double value = QLocale::c().toDouble(number, &ok);
+    if (!ok || !std::isfinite(value) || value < 0.0 || value > kLargestDistance)
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+bool RouteDialog::distanceIsValid()
+{
+    if (parseDistance(m_distance->text()))
+        return true;
+    Messages::whoa(this, distanceRule());
+    m_distance->setFocus(Qt::OtherFocusReason);
+    m_distance->selectAll();
+    return false;
 }
 
 RouteRecord RouteDialog::recordFromForm(const QString& name) const
@@ -152,12 +238,16 @@ RouteRecord RouteDialog::recordFromForm(const QString& name) const
 
 bool RouteDialog::save()
 {
+    m_stored = false;
     const QString name = Text::trim(m_name->text());
     m_name->setText(name);
     if (name.isEmpty()) {
         Messages::whoa(this, Strings::text(Strings::RouteMustBeEntered));
+        focusName();
         return false;
     }
+    if (!distanceIsValid())
+        return false;
     if (m_route && RoutesFile::currentPath() != m_routesPath) {
         // Nothing is stored: the number names another route, or none, in the routes now loaded.
         m_route.reset();
@@ -169,9 +259,11 @@ bool RouteDialog::save()
         switch (saved.outcome) {
         case LogStore::RouteSave::Outcome::Saved:
             emit routeSaved(saved.route.number);
+            m_stored = true;
             return true;
         case LogStore::RouteSave::Outcome::NameTaken:
             Messages::whoa(this, kNameTaken);
+            focusName();
             return false;
         case LogStore::RouteSave::Outcome::RouteGone:
             // Nothing was stored; the form is kept and now describes a new route.

@@ -40,6 +40,12 @@ public:
 
     /** The distance field as a number: an empty field, or one that is not a number, reads as 0. */
     static float readDistance(const QString& text);
+    /**
+     * The distance field as the form stores it: empty is 0; otherwise a number of 0 or more
+     * that a single-precision field holds, with "." or the desktop's decimal separator. None
+     * for any other text ("abc", "-5", "12.5 km", "1e39").
+     */
+    static std::optional<float> parseDistance(const QString& text);
 
 signals:
     /** Route `number` has been stored from this form, new or changed. */
@@ -52,6 +58,9 @@ private:
     void buildForm();
     void setHelpPanels();
     void showRoute(const Route& route);
+    void focusName();
+    /** Refuses a distance that is not a number, saying what the field takes. */
+    bool distanceIsValid();
     RouteRecord recordFromForm(const QString& name) const;
 
     LogStore& m_store;
@@ -66,4 +75,6 @@ private:
     TextSpinBox* m_paceUnits = nullptr;
     LimitedTextEdit* m_description = nullptr;
     QPushButton* m_saveButton = nullptr;
+    /** Whether the last save stored the form; "~New" then puts the cursor back in the name. */
+    bool m_stored = false;
 };

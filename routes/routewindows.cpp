@@ -1,11 +1,19 @@
 #include "routes/routewindows.h"
 
+#include "platform/widgets/windowplacement.h"
 #include "platform/widgets/windowregistry.h"
 #include "routes/routedialog.h"
+#include "routes/routesframe.h"
+
+#include <QPointer>
+
+#include <memory>
 
 namespace RouteWindows {
 
-void registerIn(WindowRegistry& registry)
+namespace {
+
+void registerRouteDialog(WindowRegistry& registry)
 {
     // A stand-alone route form stays until the user closes it, even when the window that asked
     // for it closes first: the main window keeps it.
@@ -14,8 +22,36 @@ void registerIn(WindowRegistry& registry)
                      auto* dialog = new RouteDialog(context.log, request.route, true, context.mainWindow);
                      dialog->move(150, 150);
                      dialog->show();
+                     WindowPlacement::bringToFront(dialog);
                      return dialog;
                  });
+}
+
+void registerRoutesWindow(WindowRegistry& registry)
+{
+    // There is one routes window: asked for again, the open one comes to the front. It stays
+    // when an untitled log is started, since the routes stay too, and closes itself when the
+    // routes are read again for another directory.
+    auto routesWindow = std::make_shared<QPointer<RoutesFrame>>();
+    registry.add(WindowRequest::Kind::RoutesWindow, WindowRegistry::Lifetime::UntilQuit,
+                 [routesWindow](const WindowContext& context, const WindowRequest&) -> QWidget* {
+                     RoutesFrame* window = routesWindow->data();
+                     if (!window || window->isClosed()) {
+                         window = new RoutesFrame(context.log, context.opener);
+                         *routesWindow = window;
+                         window->show();
+                     }
+                     WindowPlacement::bringToFront(window);
+                     return window;
+                 });
+}
+
+} // namespace
+
+void registerIn(WindowRegistry& registry)
+{
+    registerRouteDialog(registry);
+    registerRoutesWindow(registry);
 }
 
 } // namespace RouteWindows

@@ -2,7 +2,7 @@
 
 class WindowRegistry;
 
-/** The windows this folder opens: the stand-alone route form. */
+/** The windows this folder opens: the stand-alone route form and the one routes window. */
 namespace RouteWindows {
 
 void registerIn(WindowRegistry& registry);

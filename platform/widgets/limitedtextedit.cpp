@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -51,8 +52,22 @@ int LimitedTextEdit::roomForInsertion() const
     return m_maxBytes - utf8Size(toPlainText()) + utf8Size(selected);
 }
 
+QString LimitedTextEdit::withoutLineBreaks(const QString& text) const
+{
+    if (!m_singleParagraph)
+        return text;
+    static const QRegularExpression kLineBreak(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}\\x{0B}\\x{0C}\\x{85}]"));
+    QString single = text;
+    single.replace(kLineBreak, QStringLiteral(" "));
+    return single;
+}
+
 void LimitedTextEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (m_singleParagraph && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->ignore();
+        return;
+    }
     const QString typed = typedText(event);
     const bool plainKey = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plainKey && isPrintable(typed) && utf8Size(typed) > roomForInsertion()) {
@@ -65,9 +80,10 @@ void LimitedTextEdit::keyPressEvent(QKeyEvent* event)
 
 void LimitedTextEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!event->commitString().isEmpty() && utf8Size(event->commitString()) > roomForInsertion()) {
+    const QString commit = withoutLineBreaks(event->commitString());
+    if (commit != event->commitString() || (!commit.isEmpty() && utf8Size(commit) > roomForInsertion())) {
         QInputMethodEvent cut(event->preeditString(), event->attributes());
-        cut.setCommitString(QString::fromUtf8(Text::fitted(event->commitString(), qMax(0, roomForInsertion()))),
+        cut.setCommitString(QString::fromUtf8(Text::fitted(commit, qMax(0, roomForInsertion()))),
                             event->replacementStart(), event->replacementLength());
         QPlainTextEdit::inputMethodEvent(&cut);
         return;
@@ -79,7 +95,7 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData* source)
 {
     if (!source || !source->hasText())
         return;
-    const QByteArray fitting = Text::fitted(source->text(), qMax(0, roomForInsertion()));
+    const QByteArray fitting = Text::fitted(withoutLineBreaks(source->text()), qMax(0, roomForInsertion()));
     if (!fitting.isEmpty())
         textCursor().insertText(QString::fromUtf8(fitting));
 }

@@ -17,6 +17,14 @@ public:
     /** Shows `text`, cut at a character boundary when it is longer than the field. */
     void setLimitedText(const QString& text);
 
+    /**
+     * A text that the lists show on one line: Enter is left to the dialog (which presses its
+     * default button) and every line break that a paste, a drop or an input method brings
+     * becomes a blank. Off by default.
+     */
+    void setSingleParagraph(bool single) { m_singleParagraph = single; }
+    bool isSingleParagraph() const { return m_singleParagraph; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -28,6 +36,10 @@ private:
     /** The last guard: a change that still ends up too long is taken back. */
     void refuseExcess();
 
+    /** `text` with each line break as one blank when the field takes a single paragraph. */
+    QString withoutLineBreaks(const QString& text) const;
+
     const int m_maxBytes;
     QString m_accepted;
+    bool m_singleParagraph = false;
 };

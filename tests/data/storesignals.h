@@ -34,6 +34,8 @@ public:
             m_lines << QStringLiteral("routeChanged %1 %2").arg(route.number).arg(route.name);
         });
         QObject::connect(&store, &LogStore::routesBatchDone, c, [this] { m_lines << QStringLiteral("routesBatchDone"); });
+        QObject::connect(&store, &LogStore::routeRemoved, c,
+                         [this](quint16 number) { m_lines << QStringLiteral("routeRemoved %1").arg(number); });
     }
 
     /** The lines recorded since the last call. */

@@ -79,6 +79,8 @@ private slots:
     void routeNumbersEndAt65535_data();
     void routeNumbersEndAt65535();
     void removeRouteLeavesTheFile();
+    void deleteRoute_data();
+    void deleteRoute();
     void sendAllRoutesAnnouncesEveryRouteThenTheBatch();
 
 private:
@@ -394,6 +396,57 @@ void TestRoutes::removeRouteLeavesTheFile()
     QVERIFY(!m_store->findRouteByNumber(1));
     QCOMPARE(numbers(m_store->routes()), (std::vector<quint16>{0, 3, 4}));
     QCOMPARE(routesBytes(), before);
+}
+
+void TestRoutes::deleteRoute_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<LogStore::RouteDeletion>("outcome");
+
+    using D = LogStore::RouteDeletion;
+    QTest::newRow("a route no performance uses") << 1 << D::Deleted;
+    QTest::newRow("the route of a live performance") << 3 << D::InUse;
+    QTest::newRow("the route of a deleted performance only") << 4 << D::Deleted;
+    QTest::newRow("a route deleted already") << 2 << D::Gone;
+    QTest::newRow("a number no record has") << 9 << D::Gone;
+}
+
+void TestRoutes::deleteRoute()
+{
+    QFETCH(int, number);
+    QFETCH(LogStore::RouteDeletion, outcome);
+
+    m_env->writeFile(QStringLiteral("logs/routes.dat"), ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    m_store->loadNamed(m_env->path(QStringLiteral("logs/test.log")));
+    Performance onRoute3;
+    onRoute3.date = Date{1, 5, 2001};
+    onRoute3.routeNumber = 3;
+    m_store->savePerformance(onRoute3, -1);
+    Performance onRoute4 = onRoute3;
+    onRoute4.routeNumber = 4;
+    m_store->deletePerformance(m_store->savePerformance(onRoute4, -1));
+    const QByteArray before = routesBytes();
+    const std::vector<quint16> listed = numbers(m_store->routes());
+    StoreSignals log(*m_store);
+
+    QCOMPARE(m_store->deleteRoute(static_cast<quint16>(number)), outcome);
+
+    if (outcome != LogStore::RouteDeletion::Deleted) {
+        QCOMPARE(routesBytes(), before);
+        QCOMPARE(numbers(m_store->routes()), listed);
+        QVERIFY(log.take().isEmpty());
+        return;
+    }
+    // Only the status byte of the route's own record changes; every other route keeps its number.
+    QByteArray expected = before;
+    expected[number * kSize + RouteLayout::kStatus] = char(RouteLayout::kDeleted);
+    QCOMPARE(routesBytes(), expected);
+    QVERIFY(!m_store->findRouteByNumber(static_cast<quint16>(number)));
+    QCOMPARE(m_store->routes().size(), listed.size() - 1);
+    QCOMPARE(log.take(), QStringList{QStringLiteral("routeRemoved %1").arg(number)});
+    // Read again from the file, the route stays deleted.
+    m_store->loadRoutes();
+    QVERIFY(!m_store->findRouteByNumber(static_cast<quint16>(number)));
 }
 
 void TestRoutes::sendAllRoutesAnnouncesEveryRouteThenTheBatch()

@@ -8,8 +8,8 @@
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/text.h"
 #include "resources/helppanels.h"
+#include "routedialogtestkit.h"
 #include "routes/routedialog.h"
-#include "windowtestkit.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -23,42 +23,9 @@
 
 #include <memory>
 
-namespace {
+using namespace RouteDialogTestKit;
 
-constexpr quint16 kHill = 0;
-constexpr quint16 kLake = 1;
-
-QByteArray routesBytes(const QString& directory)
-{
-    QFile file(QDir(directory).filePath(QStringLiteral("routes.dat")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-RouteRecord recordAt(const QString& directory, quint16 number)
-{
-    const QByteArray bytes = routesBytes(directory);
-    return RouteRecord::decode(bytes.constData() + std::size_t{number} * RouteLayout::kSize);
-}
-
-/** Types `text` key by key; QTest's own key clicks take ASCII only. */
-void typeKeys(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-int recordCount(const QString& directory)
-{
-    return static_cast<int>(routesBytes(directory).size() / static_cast<int>(RouteLayout::kSize));
-}
-
-} // namespace
-
-class TestRouteDialog final : public QObject {
+class TestRouteDialog final : public QObject, public RouteDialogFixture {
     Q_OBJECT
 
 private slots:
@@ -86,52 +53,16 @@ private slots:
     void routeOfAnotherDirectoryIsNotWrittenOver();
     void routesFileFailureIsShownAsItsText();
     void loadOfAMissingRouteClears();
-
-private:
-    RouteDialog* dialog(std::optional<quint16> route, bool standAlone);
-    void type(QWidget* field, const QString& text);
-
-    std::unique_ptr<ScratchDirectory> m_directory;
-    std::unique_ptr<LogStore> m_store;
-    QString m_logDirectory;
 };
 
 void TestRouteDialog::init()
 {
-    m_directory = std::make_unique<ScratchDirectory>();
-    QVERIFY(m_directory->isValid());
-    QDir().mkpath(m_directory->path(QStringLiteral("logs")));
-    m_logDirectory = m_directory->path(QStringLiteral("logs"));
-    m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
-    m_store = std::make_unique<LogStore>();
-    m_store->loadNamed(m_directory->path(QStringLiteral("logs/test.log")));
-    QCOMPARE(m_store->routes().size(), std::size_t{3});
+    setUp();
 }
 
 void TestRouteDialog::cleanup()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<RouteDialog*>(widget))
-            delete widget;
-    }
-    m_store.reset();
-    m_directory.reset();
-}
-
-RouteDialog* TestRouteDialog::dialog(std::optional<quint16> route, bool standAlone)
-{
-    auto* dialog = new RouteDialog(*m_store, route, standAlone, nullptr);
-    dialog->show();
-    dialog->activateWindow();
-    return dialog;
-}
-
-void TestRouteDialog::type(QWidget* field, const QString& text)
-{
-    field->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(field))
-        line->selectAll();
-    typeKeys(field, text);
+    tearDown();
 }
 
 void TestRouteDialog::formHasTheFieldsOfTheTemplate()
@@ -339,29 +270,43 @@ void TestRouteDialog::descriptionLimitCountsBytes()
 
 void TestRouteDialog::distanceIsReadAsANumber_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<float>("stored");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("12.5") << QStringLiteral("12.5") << 12.5f << QStringLiteral("12.5");
-    QTest::newRow("10") << QStringLiteral("10") << 10.0f << QStringLiteral("10");
-    QTest::newRow("blanks around") << QStringLiteral(" 7.25 ") << 7.25f << QStringLiteral("7.25");
-    QTest::newRow("empty") << QString() << 0.0f << QStringLiteral("0");
-    QTest::newRow("not a number") << QStringLiteral("far") << 0.0f << QStringLiteral("0");
-    QTest::newRow("large") << QStringLiteral("2500000") << 2500000.0f << QStringLiteral("2.5e+06");
+    const QString c = QStringLiteral("C");
+    const QString german = QStringLiteral("de_DE");
+    QTest::newRow("12.5") << c << QStringLiteral("12.5") << 12.5f << QStringLiteral("12.5");
+    QTest::newRow("10") << c << QStringLiteral("10") << 10.0f << QStringLiteral("10");
+    QTest::newRow("blanks around") << c << QStringLiteral(" 7.25 ") << 7.25f << QStringLiteral("7.25");
+    QTest::newRow("empty") << c << QString() << 0.0f << QStringLiteral("0");
+    QTest::newRow("zero") << c << QStringLiteral("0") << 0.0f << QStringLiteral("0");
+    QTest::newRow("point first") << c << QStringLiteral(".5") << 0.5f << QStringLiteral("0.5");
+    QTest::newRow("large") << c << QStringLiteral("2500000") << 2500000.0f << QStringLiteral("2.5e+06");
+    // A distance loaded as "%g" shows it can be stored again as it stands.
+    QTest::newRow("as %g shows it") << c << QStringLiteral("2.5e+06") << 2500000.0f << QStringLiteral("2.5e+06");
+    QTest::newRow("desktop comma") << german << QStringLiteral("12,5") << 12.5f << QStringLiteral("12.5");
+    QTest::newRow("point with a comma desktop") << german << QStringLiteral("12.5") << 12.5f << QStringLiteral("12.5");
 }
 
 void TestRouteDialog::distanceIsReadAsANumber()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, typed);
     QFETCH(float, stored);
     QFETCH(QString, shown);
 
+    QLocale::setDefault(QLocale(locale));
     RouteDialog* d = dialog(std::nullopt, true);
     const auto lines = d->findChildren<QLineEdit*>();
     type(lines[0], QStringLiteral("Ridge"));
     type(lines[1], typed);
-    QVERIFY(d->save());
+    {
+        const MessageBoxCloser boxes;
+        QVERIFY(d->save());
+        QVERIFY(boxes.boxes().empty());
+    }
     QCOMPARE(recordAt(m_logDirectory, 4).distance, stored);
 
     // Loaded again, the distance shows as "%g" shows it.
