@@ -24,7 +24,7 @@ RSummary rowFor(const Route& route)
 {
     RSummary row;
     row.routeNumber = route.number;
-    row.name = route.name.toUtf8();
+    row.name = route.nameBytes;
     row.distanceText = Formats::distanceText(route);
     row.descriptionText = route.description;
     return row;

@@ -21,7 +21,7 @@ bool keyLess(const QByteArray& a, const QByteArray& b)
 
 RouteRow RouteRow::from(const Route& route)
 {
-    return from(route, route.name.toUtf8());
+    return from(route, route.nameBytes);
 }
 
 RouteRow RouteRow::from(const Route& route, QByteArray sortKey)
@@ -120,7 +120,7 @@ void RoutesModel::addRoutes(const std::vector<Route>& routes)
     std::vector<std::pair<QByteArray, const Route*>> order;
     order.reserve(routes.size());
     for (const Route& route : routes)
-        order.emplace_back(route.name.toUtf8(), &route);
+        order.emplace_back(route.nameBytes, &route);
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return keyLess(a.first, b.first); });
     std::vector<RouteRow> rows;
     rows.reserve(order.size());

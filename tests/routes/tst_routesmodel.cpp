@@ -16,6 +16,7 @@ Route route(quint16 number, const QString& name, float distance = 5.0f)
     Route r;
     r.number = number;
     r.name = name;
+    r.nameBytes = name.toUtf8();
     r.distance = distance;
     r.rating = QStringLiteral("A");
     r.description = QStringLiteral("About ") + name;
