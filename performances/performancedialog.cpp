@@ -214,6 +214,9 @@ void PerformanceDialog::connectHandlers()
     // Queued: the route form empties itself after its save, and must then show the route again.
     connect(m_routeDialog, &RouteDialog::routeSaved, this, &PerformanceDialog::routeSaved, Qt::QueuedConnection);
     connect(&m_store, &LogStore::aboutToLoad, this, [this] { m_logChanged = true; });
+    // The pace follows a new distance unit and an edit of the route made in another form.
+    connect(&m_store, &LogStore::distanceUnitChanged, this, &PerformanceDialog::showPace);
+    connect(&m_store, &LogStore::routeChanged, this, &PerformanceDialog::showPace);
     // Queued: the table is read again once the signal has gone out.
     connect(&m_store, &LogStore::routesReloaded, this, &PerformanceDialog::routesReloaded, Qt::QueuedConnection);
 }

@@ -308,6 +308,16 @@ void TestPerformanceDialog::paceFollowsTheTimeAndTheRoute()
     QCOMPARE(form.pace->text(), QStringLiteral("8:12"));
     QCOMPARE(form.time(), QStringLiteral("0:25:30"));
 
+    // The distance unit changed in Settings shows at once: 5 miles in 0:25:30 is 5:06 a mile.
+    QVERIFY(m_store->setDistanceUnit(DistanceUnit::Miles));
+    QCOMPARE(form.pace->text(), QStringLiteral("5:06"));
+    QVERIFY(m_store->setDistanceUnit(DistanceUnit::Kilometres));
+    QCOMPARE(form.pace->text(), QStringLiteral("8:12"));
+    // So does the route edited in another form.
+    five.distance = 10.0f;
+    QCOMPARE(m_store->saveRoute(five, m_store->findRouteByName(QStringLiteral("Five"))->number).outcome, LogStore::RouteSave::Outcome::Saved);
+    QCOMPARE(form.pace->text(), QStringLiteral("4:06"));
+
     chooseRoute(form, QStringLiteral("Lake")); // 10 in mph
     QCOMPARE(form.pace->text(), Formats::paceText(*m_store->findRouteByNumber(kLake), ElapsedTime{0, 25, 30}));
     form.routes->setCurrentIndex(-1);
