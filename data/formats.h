@@ -14,7 +14,7 @@ QString timeText(const ElapsedTime& time);
 QString distanceText(float distance);
 QString distanceText(const Route& route);
 /**
- * The speed ("%.1f") or pace ("m:ss" per mile) of `time` over `route` in the route's pace unit,
+ * The speed ("%.1f") or pace ("m:ss" per mile or per kilometre) of `time` over `route` in the route's pace unit,
  * with route distances taken to be in `distanceUnit`. Empty when no time was entered.
  */
 QString paceText(const Route& route, const ElapsedTime& time, DistanceUnit distanceUnit);
