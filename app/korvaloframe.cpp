@@ -259,8 +259,7 @@ void KorvaloFrame::showHelp(int id)
 
 void KorvaloFrame::buildTree()
 {
-    const auto file = m_log.performances();
-    m_model->build(file ? YearMonthIndex::of(*file) : YearMonthIndex());
+    m_model->build(m_log.yearMonths());
     m_tree->expand(m_model->indexOf(m_model->root()));
 }
 

@@ -1,5 +1,6 @@
 #include "data/logstore.h"
 
+#include "data/rankline.h"
 #include "data/routesfile.h"
 #include "platform/cerror.h"
 #include "platform/text.h"
@@ -62,6 +63,8 @@ void LogStore::releaseLog(UntitledLog untitledLog)
     if (m_file)
         m_file->close();
     m_file.reset();
+    m_yearMonths = YearMonthIndex();
+    m_routeTimes.clear();
     if (untitledLog == UntitledLog::Discard && m_untitled)
         QFile::remove(PerformancesFile::untitledPath());
 }
@@ -73,6 +76,7 @@ void LogStore::load(const QString& path, bool untitled)
     m_file = std::move(file);
     m_path = path;
     m_untitled = untitled;
+    indexLog();
     if (!untitled) {
         m_routes.clear();
         // A directory that cannot be entered leaves the routes of the current one in use.
@@ -102,16 +106,76 @@ PerformancesFile& LogStore::writableFile()
     return *m_file;
 }
 
+void LogStore::indexLog()
+{
+    YearMonthIndex::Builder months;
+    RouteTimes::Builder times(m_file->count());
+    m_file->forEachLive(0, m_file->count(), [&](std::uint32_t index, const Performance& performance) {
+        months.add(performance.date);
+        times.add(index, performance);
+        return true;
+    });
+    m_yearMonths = months.finish();
+    m_routeTimes = times.finish();
+}
+
+std::vector<quint16> LogStore::reindex(std::uint32_t index, const Performance* performance)
+{
+    // The routes whose best may move: the one the record was ranked under and the one it is now on.
+    std::vector<quint16> touched;
+    if (const std::optional<quint16> oldRoute = m_routeTimes.routeOf(index))
+        touched.push_back(*oldRoute);
+    if (performance && (touched.empty() || touched.front() != performance->routeNumber))
+        touched.push_back(performance->routeNumber);
+    std::vector<std::optional<RouteTimes::Timed>> bestsBefore;
+    for (const quint16 route : touched)
+        bestsBefore.push_back(m_routeTimes.bestOf(route));
+    if (performance)
+        m_routeTimes.store(index, *performance);
+    else
+        m_routeTimes.remove(index);
+    std::vector<quint16> moved;
+    for (std::size_t i = 0; i < touched.size(); ++i) {
+        if (m_routeTimes.bestOf(touched[i]) != bestsBefore[i])
+            moved.push_back(touched[i]);
+    }
+    return moved;
+}
+
+void LogStore::announceMovedBests(const std::vector<quint16>& routes)
+{
+    for (const quint16 route : routes)
+        emit routeBestChanged(route);
+}
+
+QString LogStore::rankLine(std::uint32_t index) const
+{
+    const std::optional<RouteTimes::Standing> standing = m_routeTimes.standingOf(index);
+    if (!standing)
+        return {};
+    const std::optional<Route> route = m_routes.findByNumber(standing->route);
+    if (!route)
+        return {};
+    const Date otherDate = standing->fastestOther ? m_file->read(standing->fastestOther->index).date : Date{};
+    return RankLine::text(*standing, route->name, otherDate);
+}
+
 std::uint32_t LogStore::savePerformance(const Performance& performance, qint64 index)
 {
     std::uint32_t stored = 0;
     if (index < 0) {
         stored = writableFile().append(performance);
+        const std::vector<quint16> moved = reindex(stored, &performance);
+        m_yearMonths.add(performance.date);
         emit performanceAdded(performance, stored);
+        announceMovedBests(moved);
     } else {
         stored = static_cast<std::uint32_t>(index);
         writableFile().write(stored, performance);
+        const std::vector<quint16> moved = reindex(stored, &performance);
+        m_yearMonths.add(performance.date);
         emit performanceChanged(performance, stored);
+        announceMovedBests(moved);
     }
     emit performanceDated(performance.date);
     return stored;
@@ -120,7 +184,9 @@ std::uint32_t LogStore::savePerformance(const Performance& performance, qint64 i
 void LogStore::deletePerformance(std::uint32_t index)
 {
     writableFile().markDeleted(index);
+    const std::vector<quint16> moved = reindex(index, nullptr);
     emit performanceRemoved(index);
+    announceMovedBests(moved);
 }
 
 void LogStore::loadRoutes()

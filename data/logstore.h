@@ -6,6 +6,8 @@
 #include "data/route.h"
 #include "data/routerecord.h"
 #include "data/routetable.h"
+#include "data/routetimes.h"
+#include "data/yearmonthindex.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 /**
  * The open log and the routes of its directory, with every service that changes them. Each
@@ -41,6 +44,18 @@ public:
      */
     std::shared_ptr<const PerformancesFile> performances() const { return m_file; }
     const RouteTable& routes() const { return m_routes; }
+    /** The years and months of the open log's live performances, kept up to date by every save. */
+    const YearMonthIndex& yearMonths() const { return m_yearMonths; }
+    /** The open log's timed performances ranked per route, kept up to date by every change. */
+    const RouteTimes& routeTimes() const { return m_routeTimes; }
+    /**
+     * How the performance at `index` ranks on its route ("2nd best of 14 on Hill loop, 0:00:12
+     * behind your best (12 Mar 2026)"); empty for an untimed or deleted one or an unknown route.
+     * Costs no read of the log.
+     */
+    QString rankLine(std::uint32_t index) const;
+    /** Whether the performance at `index` has its route's fastest time in the whole log. */
+    bool isRouteBest(std::uint32_t index) const { return m_routeTimes.isRouteBest(index); }
 
     /** Opens the untitled log, creating it when missing; the routes stay those of the current directory. */
     void loadUntitled();
@@ -83,6 +98,11 @@ signals:
     void performanceRemoved(std::uint32_t index);
     /** Last after a save: the date tree makes sure the date has its year and month. */
     void performanceDated(const Date& date);
+    /**
+     * The fastest performance of route `routeNumber` is another one, or there is none now: rows
+     * that mark the route's best mark them again. Sent after the change that caused it.
+     */
+    void routeBestChanged(quint16 routeNumber);
 
     void routeAdded(const Route& route);
     void routeChanged(const Route& route);
@@ -95,9 +115,16 @@ private:
     void load(const QString& path, bool untitled);
     void carryRoutesTo(const QString& targetDirectory);
     PerformancesFile& writableFile();
+    /** Builds the year and month index and the route times in one pass over the open log. */
+    void indexLog();
+    /** Puts `performance` (none: deleted) at `index` into the route times; returns the routes whose best moved. */
+    std::vector<quint16> reindex(std::uint32_t index, const Performance* performance);
+    void announceMovedBests(const std::vector<quint16>& routes);
 
     std::shared_ptr<PerformancesFile> m_file;
     QString m_path;
     bool m_untitled = true;
     RouteTable m_routes;
+    YearMonthIndex m_yearMonths;
+    RouteTimes m_routeTimes;
 };

@@ -2,32 +2,48 @@
 
 #include "data/performancesfile.h"
 
-YearMonthIndex YearMonthIndex::of(const PerformancesFile& file)
+namespace {
+constexpr std::size_t kYears = std::size_t{1} << 16;
+constexpr quint16 kYearSeen = 1;
+} // namespace
+
+YearMonthIndex::Builder::Builder() : m_flags(kYears, 0) {}
+
+void YearMonthIndex::Builder::add(const Date& date)
 {
-    // One flag word per possible year while scanning (bit 0: the year, bits 1 to 12: its
-    // months), so that a million records cost no lookups; damaged months go straight to the map.
-    constexpr std::size_t kYears = std::size_t{1} << 16;
-    constexpr quint16 kYearSeen = 1;
-    std::vector<quint16> flags(kYears, 0);
+    if (date.month <= 12)
+        m_flags[date.year] |= static_cast<quint16>(kYearSeen | (1u << date.month));
+    else
+        m_damaged.push_back(date); // a damaged month goes straight to the map at the end
+}
+
+YearMonthIndex YearMonthIndex::Builder::finish()
+{
     YearMonthIndex index;
-    file.forEachLive(0, file.count(), [&](std::uint32_t, const Performance& performance) {
-        const Date& date = performance.date;
-        if (date.month <= 12)
-            flags[date.year] |= static_cast<quint16>(kYearSeen | (1u << date.month));
-        else
-            index.add(date);
-        return true;
-    });
+    for (const Date& date : m_damaged)
+        index.add(date);
     for (std::size_t year = 0; year < kYears; ++year) {
-        if (flags[year] == 0)
+        if (m_flags[year] == 0)
             continue;
         MonthSet& months = index.m_years[static_cast<quint16>(year)];
         for (int month = 1; month <= 12; ++month) {
-            if (flags[year] & (1u << month))
+            if (m_flags[year] & (1u << month))
                 months.set(static_cast<std::size_t>(month));
         }
     }
+    m_flags.assign(kYears, 0);
+    m_damaged.clear();
     return index;
+}
+
+YearMonthIndex YearMonthIndex::of(const PerformancesFile& file)
+{
+    Builder builder;
+    file.forEachLive(0, file.count(), [&builder](std::uint32_t, const Performance& performance) {
+        builder.add(performance.date);
+        return true;
+    });
+    return builder.finish();
 }
 
 YearMonthIndex::Addition YearMonthIndex::add(const Date& date)

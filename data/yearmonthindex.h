@@ -22,6 +22,21 @@ public:
         bool newMonth = false;
     };
 
+    /**
+     * Collects the dates of a pass over the log: one flag word per possible year (bit 0: the
+     * year, bits 1 to 12: its months), so that a million records cost no lookups.
+     */
+    class Builder final {
+    public:
+        Builder();
+        void add(const Date& date);
+        YearMonthIndex finish();
+
+    private:
+        std::vector<quint16> m_flags;
+        std::vector<Date> m_damaged;
+    };
+
     /** The years and months of every live record of `file`. */
     static YearMonthIndex of(const PerformancesFile& file);
 
