@@ -65,6 +65,10 @@ void LogStore::releaseLog(UntitledLog untitledLog)
     m_file.reset();
     m_yearMonths = YearMonthIndex();
     m_routeTimes.clear();
+    if (m_history.size() > 0) {
+        m_history.clear();
+        emit historyCleared();
+    }
     if (untitledLog == UntitledLog::Discard && m_untitled)
         QFile::remove(PerformancesFile::untitledPath());
 }
@@ -162,31 +166,176 @@ QString LogStore::rankLine(std::uint32_t index) const
 
 std::uint32_t LogStore::savePerformance(const Performance& performance, qint64 index)
 {
-    std::uint32_t stored = 0;
     if (index < 0) {
-        stored = writableFile().append(performance);
-        const std::vector<quint16> moved = reindex(stored, &performance);
-        m_yearMonths.add(performance.date);
-        emit performanceAdded(performance, stored);
-        announceMovedBests(moved);
-    } else {
-        stored = static_cast<std::uint32_t>(index);
-        writableFile().write(stored, performance);
-        const std::vector<quint16> moved = reindex(stored, &performance);
-        m_yearMonths.add(performance.date);
-        emit performanceChanged(performance, stored);
-        announceMovedBests(moved);
+        const std::uint32_t stored = writableFile().append(performance);
+        announceStored(performance, stored, Stored::Added);
+        recordChange(LogChange{.kind = LogChange::Kind::PerformanceAdded,
+                               .index = stored,
+                               .before = {},
+                               .after = performance,
+                               .route = {},
+                               .description = QStringLiteral("new performance of ") + describe(performance)});
+        return stored;
     }
-    emit performanceDated(performance.date);
+    const auto stored = static_cast<std::uint32_t>(index);
+    const Performance before = writableFile().read(stored);
+    writableFile().write(stored, performance);
+    announceStored(performance, stored, Stored::Changed);
+    recordChange(LogChange{.kind = LogChange::Kind::PerformanceEdited,
+                           .index = stored,
+                           .before = before,
+                           .after = performance,
+                           .route = {},
+                           .description = QStringLiteral("edit of ") + describe(before)});
     return stored;
 }
 
 void LogStore::deletePerformance(std::uint32_t index)
 {
+    const Performance before = writableFile().read(index);
     writableFile().markDeleted(index);
+    announceRemoved(index);
+    if (before.isDeleted())
+        return; // deleting a deleted record changes nothing that an undo could give back
+    recordChange(LogChange{.kind = LogChange::Kind::PerformanceDeleted,
+                           .index = index,
+                           .before = before,
+                           .after = {},
+                           .route = {},
+                           .description = QStringLiteral("delete of ") + describe(before)});
+}
+
+void LogStore::announceStored(const Performance& performance, std::uint32_t index, Stored stored)
+{
+    const std::vector<quint16> moved = reindex(index, &performance);
+    m_yearMonths.add(performance.date);
+    if (stored == Stored::Added)
+        emit performanceAdded(performance, index);
+    else
+        emit performanceChanged(performance, index);
+    announceMovedBests(moved);
+    emit performanceDated(performance.date);
+}
+
+void LogStore::announceRemoved(std::uint32_t index)
+{
     const std::vector<quint16> moved = reindex(index, nullptr);
     emit performanceRemoved(index);
     announceMovedBests(moved);
+}
+
+void LogStore::recordChange(LogChange change)
+{
+    const QString description = change.description;
+    m_history.record(std::move(change));
+    emit changeRecorded(description);
+}
+
+QString LogStore::describe(const Performance& performance) const
+{
+    const std::optional<Route> route = m_routes.findByNumber(performance.routeNumber);
+    const QString routeName = route ? route->name : QStringLiteral("route %1").arg(performance.routeNumber);
+    return RankLine::dateText(performance.date) + QStringLiteral(" on ") + routeName;
+}
+
+bool LogStore::undo()
+{
+    if (!m_history.canUndo())
+        return false;
+    apply(m_history.toUndo(), Direction::Back);
+    m_history.stepBack();
+    emit historyMoved();
+    return true;
+}
+
+bool LogStore::redo()
+{
+    if (!m_history.canRedo())
+        return false;
+    apply(m_history.toRedo(), Direction::Forward);
+    m_history.stepForward();
+    emit historyMoved();
+    return true;
+}
+
+void LogStore::apply(const LogChange& change, Direction direction)
+{
+    const bool back = direction == Direction::Back;
+    PerformancesFile& file = writableFile();
+    switch (change.kind) {
+    case LogChange::Kind::PerformanceAdded:
+        if (back) {
+            file.markDeleted(change.index);
+            announceRemoved(change.index);
+        } else {
+            file.write(change.index, change.after);
+            announceStored(change.after, change.index, Stored::Added);
+        }
+        return;
+    case LogChange::Kind::PerformanceEdited: {
+        const Performance& performance = back ? change.before : change.after;
+        file.write(change.index, performance);
+        announceStored(performance, change.index, Stored::Changed);
+        return;
+    }
+    case LogChange::Kind::PerformanceDeleted:
+        if (back) {
+            // The record gets its bytes back, so its status byte is the live one it had.
+            file.write(change.index, change.before);
+            announceStored(change.before, change.index, Stored::Added);
+        } else {
+            file.markDeleted(change.index);
+            announceRemoved(change.index);
+        }
+        return;
+    case LogChange::Kind::RouteDeleted:
+        applyToRoute(change, direction);
+        return;
+    }
+}
+
+void LogStore::applyToRoute(const LogChange& change, Direction direction)
+{
+    const auto number = static_cast<quint16>(change.index);
+    if (direction == Direction::Forward) {
+        removeRouteRecord(number);
+        return;
+    }
+    restoreRoute(number, change.route);
+}
+
+void LogStore::restoreRoute(quint16 number, const RouteRecord& record)
+{
+    RoutesFile file(RoutesFile::currentPath());
+    // A route of that name made meanwhile would leave two routes that the name cannot tell apart.
+    if (file.hasName(record.nameText()))
+        throw CError(QStringLiteral("Route %1 cannot come back: another route has its name now").arg(Text::trim(record.nameText())));
+    file.write(number, record);
+    m_routes.add(Route::fromRecord(record, number));
+    emit routeAdded(*m_routes.findByNumber(number));
+    emit routesBatchDone();
+}
+
+void LogStore::removeRouteRecord(quint16 number)
+{
+    RoutesFile(RoutesFile::currentPath()).markDeleted(number);
+    m_routes.remove(number);
+    emit routeRemoved(number);
+}
+
+void LogStore::deleteRoute(quint16 number)
+{
+    const std::optional<Route> route = m_routes.findByNumber(number);
+    if (!route)
+        return;
+    const RouteRecord record = RoutesFile(RoutesFile::currentPath()).read(number);
+    removeRouteRecord(number);
+    recordChange(LogChange{.kind = LogChange::Kind::RouteDeleted,
+                           .index = number,
+                           .before = {},
+                           .after = {},
+                           .route = record,
+                           .description = QStringLiteral("delete of route ") + route->name});
 }
 
 void LogStore::loadRoutes()

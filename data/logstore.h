@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/datetypes.h"
+#include "data/loghistory.h"
 #include "data/performance.h"
 #include "data/performancesfile.h"
 #include "data/route.h"
@@ -74,6 +75,22 @@ public:
     std::uint32_t savePerformance(const Performance& performance, qint64 index);
     void deletePerformance(std::uint32_t index);
 
+    /**
+     * The changes made to the open log since it was loaded; a load starts it afresh. Each change
+     * that is recorded sends changeRecorded, each undo and redo historyMoved.
+     */
+    const LogHistory& history() const { return m_history; }
+    /**
+     * Takes back the last change still in effect, with the signals the opposite change sends (a
+     * performance undeleted is added again, a new one undone is removed); false when none is left.
+     */
+    bool undo();
+    /** Makes the last change undone again, with the signals of the change itself. */
+    bool redo();
+
+    /** Deletes route `number` from the routes file and the table, as the routes window does. */
+    void deleteRoute(quint16 number);
+
     void loadRoutes();
     std::optional<Route> findRouteByNumber(quint16 number) const;
     std::optional<Route> findRouteByName(const QString& name) const;
@@ -104,6 +121,15 @@ signals:
      */
     void routeBestChanged(quint16 routeNumber);
 
+    /** A change was recorded; the undone ones were dropped. `description` says what it did. */
+    void changeRecorded(const QString& description);
+    /** An undo or a redo was made. */
+    void historyMoved();
+    /** The history ended: another log was loaded or the log closed. */
+    void historyCleared();
+    /** Route `number` was deleted from the routes file (directly or by a redo). */
+    void routeRemoved(quint16 number);
+
     void routeAdded(const Route& route);
     void routeChanged(const Route& route);
     void routesBatchDone();
@@ -120,6 +146,18 @@ private:
     /** Puts `performance` (none: deleted) at `index` into the route times; returns the routes whose best moved. */
     std::vector<quint16> reindex(std::uint32_t index, const Performance* performance);
     void announceMovedBests(const std::vector<quint16>& routes);
+    enum class Stored { Added, Changed };
+    /** Brings the indexes up to date with a performance now at `index` and tells the windows. */
+    void announceStored(const Performance& performance, std::uint32_t index, Stored stored);
+    void announceRemoved(std::uint32_t index);
+    void recordChange(LogChange change);
+    /** "12 Mar 2026 on Hill loop". */
+    QString describe(const Performance& performance) const;
+    enum class Direction { Back, Forward };
+    void apply(const LogChange& change, Direction direction);
+    void applyToRoute(const LogChange& change, Direction direction);
+    void restoreRoute(quint16 number, const RouteRecord& record);
+    void removeRouteRecord(quint16 number);
 
     std::shared_ptr<PerformancesFile> m_file;
     QString m_path;
@@ -127,4 +165,5 @@ private:
     RouteTable m_routes;
     YearMonthIndex m_yearMonths;
     RouteTimes m_routeTimes;
+    LogHistory m_history;
 };
