@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 
 LogStore::LogStore(QObject* parent) : QObject(parent) {}
@@ -321,6 +322,62 @@ void LogStore::removeRouteRecord(quint16 number)
     RoutesFile(RoutesFile::currentPath()).markDeleted(number);
     m_routes.remove(number);
     emit routeRemoved(number);
+}
+
+LogStore::ImportOutcome LogStore::importPerformances(const std::vector<LogCsv::ImportRow>& rows)
+{
+    PerformancesFile& file = writableFile();
+    ImportOutcome outcome;
+    QHash<QString, quint16> numbers;
+    std::vector<Performance> performances;
+    performances.reserve(rows.size());
+    std::optional<RoutesFile> routesFile;
+    for (const LogCsv::ImportRow& row : rows) {
+        auto found = numbers.constFind(row.routeName);
+        if (found == numbers.cend()) {
+            std::optional<Route> route = m_routes.findByName(row.routeName);
+            if (!route) {
+                RouteRecord record;
+                record.setNameText(row.routeName);
+                record.distance = row.distance.value_or(0.0f);
+                if (!routesFile)
+                    routesFile.emplace(RoutesFile::currentPath());
+                const quint16 number = routesFile->append(record);
+                m_routes.add(Route::fromRecord(record, number));
+                route = m_routes.findByNumber(number);
+                ++outcome.routesCreated;
+                emit routeAdded(*route);
+            }
+            found = numbers.insert(row.routeName, route->number);
+        }
+        Performance performance = row.performance;
+        performance.routeNumber = *found;
+        performances.push_back(performance);
+    }
+    if (outcome.routesCreated > 0)
+        emit routesBatchDone();
+
+    std::vector<quint16> touched;
+    for (const Performance& p : performances) {
+        if (std::find(touched.begin(), touched.end(), p.routeNumber) == touched.end())
+            touched.push_back(p.routeNumber);
+    }
+    std::vector<std::optional<RouteTimes::Timed>> bestsBefore;
+    for (const quint16 route : touched)
+        bestsBefore.push_back(m_routeTimes.bestOf(route));
+    const std::uint32_t first = file.appendMany(performances);
+    m_routeTimes.storeNew(first, performances);
+    for (std::size_t i = 0; i < performances.size(); ++i) {
+        m_yearMonths.add(performances[i].date);
+        emit performanceAdded(performances[i], static_cast<std::uint32_t>(first + i));
+        emit performanceDated(performances[i].date);
+    }
+    for (std::size_t i = 0; i < touched.size(); ++i) {
+        if (m_routeTimes.bestOf(touched[i]) != bestsBefore[i])
+            emit routeBestChanged(touched[i]);
+    }
+    outcome.performances = static_cast<std::uint32_t>(performances.size());
+    return outcome;
 }
 
 void LogStore::deleteRoute(quint16 number)

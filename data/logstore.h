@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/datetypes.h"
+#include "data/logcsv.h"
 #include "data/loghistory.h"
 #include "data/performance.h"
 #include "data/performancesfile.h"
@@ -87,6 +88,18 @@ public:
     bool undo();
     /** Makes the last change undone again, with the signals of the change itself. */
     bool redo();
+
+    /** What importPerformances stored. */
+    struct ImportOutcome {
+        std::uint32_t performances = 0;
+        std::uint32_t routesCreated = 0;
+    };
+    /**
+     * Stores checked import lines: routes they name that do not exist are created with the
+     * distance given, then the performances are appended in one write. Each new route and
+     * performance is announced as a save announces it. An import is not part of the history.
+     */
+    ImportOutcome importPerformances(const std::vector<LogCsv::ImportRow>& rows);
 
     /** Deletes route `number` from the routes file and the table, as the routes window does. */
     void deleteRoute(quint16 number);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 
 /**
  * A log of performances: consecutive 118-byte records with no header. Indexes are stable for
@@ -26,6 +28,8 @@ public:
     Performance read(std::uint32_t index) const;
     void write(std::uint32_t index, const Performance& performance);
     std::uint32_t append(const Performance& performance);
+    /** Appends `performances` in one write and one sync; returns the index of the first. */
+    std::uint32_t appendMany(const std::vector<Performance>& performances);
     void markDeleted(std::uint32_t index);
     /** Whether a live record refers to route `number`. */
     bool usesRoute(quint16 number) const;

@@ -158,6 +158,32 @@ void RouteTimes::store(std::uint32_t index, const Performance& performance)
     m_best[performance.routeNumber] = keys.front();
 }
 
+void RouteTimes::storeNew(std::uint32_t first, const std::vector<Performance>& performances)
+{
+    settle();
+    std::vector<quint16> touched;
+    m_entries.resize(std::max(m_entries.size(), std::size_t{first} + performances.size()), Entry{0, 0, 0});
+    for (std::size_t i = 0; i < performances.size(); ++i) {
+        const Performance& p = performances[i];
+        const auto index = static_cast<std::uint32_t>(first + i);
+        const auto seconds = static_cast<quint32>(p.time.totalSeconds());
+        m_entries[index] = Entry::of(p.isDeleted() ? 0 : seconds, p.routeNumber);
+        if (p.isDeleted() || seconds == 0)
+            continue;
+        std::vector<quint64>& keys = m_byRoute[p.routeNumber];
+        if (keys.empty() || std::find(touched.begin(), touched.end(), p.routeNumber) == touched.end())
+            touched.push_back(p.routeNumber);
+        keys.push_back(keyOf(seconds, index));
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (const quint16 route : touched) {
+        std::vector<quint64>& keys = m_byRoute[route];
+        std::sort(keys.begin(), keys.end());
+        m_best[route] = keys.front();
+    }
+}
+
 void RouteTimes::remove(std::uint32_t index)
 {
     settle();

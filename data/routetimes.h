@@ -126,6 +126,8 @@ public:
 
     /** Takes the performance now stored at `index`, in place of what the index held there. */
     void store(std::uint32_t index, const Performance& performance);
+    /** Takes new performances stored at `first` on, sorting each route they touch once. */
+    void storeNew(std::uint32_t first, const std::vector<Performance>& performances);
     /** Forgets the performance at `index` (deleted). */
     void remove(std::uint32_t index);
     void clear();
