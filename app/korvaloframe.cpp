@@ -14,6 +14,7 @@
 #include "platform/widgets/windowcommands.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
+#include "platform/widgets/logcommands.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
 #include "resources/commands.h"
@@ -82,6 +83,7 @@ void KorvaloFrame::createMenus()
     const auto run = [this](int id) { command(id); };
     m_itemMenu = CommandMenu::build(this, FrameMenus::itemMenu(), run);
     m_backgroundMenu = CommandMenu::build(this, FrameMenus::backgroundMenu(), run);
+    LogCommands::attach(this, m_backgroundMenu, m_log);
 }
 
 void KorvaloFrame::createInformationLine()
@@ -114,6 +116,9 @@ void KorvaloFrame::loadStartingLog(const std::optional<QString>& path)
 
 void KorvaloFrame::command(int id)
 {
+    // These are in the background menu only, so an export writes the whole log.
+    if (LogCommands::run(id, this, m_log, DateKeys::kAllYears))
+        return;
     if (const std::optional<WindowRequest> request = WindowCommands::requestFor(id, m_currentKey, std::nullopt, this)) {
         openWindow(*request);
         return;
