@@ -79,7 +79,11 @@ void importCsv(QWidget* window, LogStore& log)
         return;
     }
     const LogStore::ImportOutcome outcome = log.importPerformances(parsed.rows);
-    showStatus(window, QStringLiteral("Imported %1 performances and %2 new routes").arg(outcome.performances).arg(outcome.routesCreated));
+    const auto counted = [](std::uint32_t n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    showStatus(window, QStringLiteral("Imported %1 and %2")
+                           .arg(counted(outcome.performances, "performance", "performances"), counted(outcome.routesCreated, "new route", "new routes")));
 }
 
 } // namespace
