@@ -12,9 +12,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSet>
 
 #include <array>
+#include <charconv>
+#include <deque>
 #include <cstdio>
 
 namespace LogCsv {
@@ -37,7 +38,13 @@ QString enteredNumber(int value)
     return value == 0 ? QString() : QString::number(value);
 }
 
-/** Reads the records of RFC 4180 text, keeping count of the lines, quoted line breaks included. */
+using Field = QByteArrayView;
+
+/**
+ * Reads the records of RFC 4180 text, keeping count of the lines, quoted line breaks included.
+ * Fields are views of the text; only a quoted field with doubled quotes is copied, so a large
+ * file is read with almost no allocations.
+ */
 class Reader final {
 public:
     explicit Reader(const QByteArray& bytes) : m_bytes(bytes)
@@ -50,19 +57,20 @@ public:
     qsizetype position() const { return m_pos; }
     int line() const { return m_line; }
 
-    /** The next record's fields; an error text when its quoting is broken. */
-    std::optional<QString> next(QStringList& fields)
+    /** The next record's fields, valid until the next call; an error text when its quoting is broken. */
+    std::optional<QString> next(std::vector<Field>& fields)
     {
         fields.clear();
+        m_unescaped.clear();
         for (;;) {
-            QByteArray field;
+            Field field;
             if (peek() == '"') {
                 if (auto error = readQuoted(field))
                     return error;
             } else if (auto error = readPlain(field)) {
                 return error;
             }
-            fields << QString::fromUtf8(field);
+            fields.push_back(field);
             if (peek() == ',') {
                 ++m_pos;
                 continue;
@@ -74,7 +82,8 @@ public:
 
 private:
     char peek() const { return m_pos < m_bytes.size() ? m_bytes.at(m_pos) : '\0'; }
-    bool atLineEnd() const { return atEnd() || peek() == '\n' || (peek() == '\r' && m_pos + 1 < m_bytes.size() && m_bytes.at(m_pos + 1) == '\n') || (peek() == '\r' && m_pos + 1 == m_bytes.size()); }
+    bool crlfAt(qsizetype at) const { return at + 1 < m_bytes.size() && m_bytes.at(at) == '\r' && m_bytes.at(at + 1) == '\n'; }
+    bool atLineEnd() const { return atEnd() || peek() == '\n' || crlfAt(m_pos) || (peek() == '\r' && m_pos + 1 == m_bytes.size()); }
 
     void endOfLine()
     {
@@ -86,9 +95,10 @@ private:
         }
     }
 
-    std::optional<QString> readQuoted(QByteArray& field)
+    std::optional<QString> readQuoted(Field& field)
     {
-        ++m_pos;
+        const qsizetype start = ++m_pos;
+        bool doubled = false;
         for (;;) {
             if (atEnd())
                 return QStringLiteral("a quoted field is not closed");
@@ -96,18 +106,23 @@ private:
             if (c == '"') {
                 if (peek() != '"')
                     break;
+                doubled = true;
                 ++m_pos;
             } else if (c == '\n') {
                 ++m_line;
             }
-            field += c;
+        }
+        field = Field(m_bytes.constData() + start, m_pos - 1 - start);
+        if (doubled) {
+            m_unescaped.push_back(field.toByteArray().replace("\"\"", "\""));
+            field = Field(m_unescaped.back());
         }
         if (peek() != ',' && !atLineEnd())
             return QStringLiteral("text follows a closing quote");
         return std::nullopt;
     }
 
-    std::optional<QString> readPlain(QByteArray& field)
+    std::optional<QString> readPlain(Field& field)
     {
         const qsizetype start = m_pos;
         while (!atEnd() && peek() != ',' && peek() != '\n' && !(peek() == '\r' && atLineEnd())) {
@@ -115,24 +130,25 @@ private:
                 return QStringLiteral("a quote inside a field that does not start with one");
             ++m_pos;
         }
-        field = m_bytes.mid(start, m_pos - start);
+        field = Field(m_bytes.constData() + start, m_pos - start);
         return std::nullopt;
     }
 
     const QByteArray& m_bytes;
     qsizetype m_pos = 0;
     int m_line = 1;
+    std::deque<QByteArray> m_unescaped;
 };
 
 /** Which field of a line each column is in; -1 for a column the file does not have. */
 using ColumnMap = std::array<int, kColumns>;
 
-std::optional<QString> mapColumns(const QStringList& header, ColumnMap& map)
+std::optional<QString> mapColumns(const std::vector<Field>& header, ColumnMap& map)
 {
     map.fill(-1);
     const QStringList names = columnNames();
-    for (int field = 0; field < header.size(); ++field) {
-        const int column = static_cast<int>(names.indexOf(Text::trim(header.at(field)).toLower()));
+    for (int field = 0; field < static_cast<int>(header.size()); ++field) {
+        const int column = static_cast<int>(names.indexOf(Text::trim(QString::fromUtf8(header[field])).toLower()));
         if (column < 0)
             continue; // a column of another program: ignored
         if (map[column] >= 0)
@@ -146,126 +162,222 @@ std::optional<QString> mapColumns(const QStringList& header, ColumnMap& map)
     return std::nullopt;
 }
 
-QString field(const QStringList& fields, const ColumnMap& map, Column column)
+Field field(const std::vector<Field>& fields, const ColumnMap& map, Column column)
 {
     const int at = map[column];
-    return at >= 0 && at < fields.size() ? fields.at(at) : QString();
+    return at >= 0 && at < static_cast<int>(fields.size()) ? fields[at].trimmed() : Field();
 }
 
-std::optional<QString> readDate(const QString& text, Date& date)
+QString shown(Field text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    const auto match = pattern.match(Text::trim(text));
-    const QDate parsed = match.hasMatch() ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()) : QDate();
-    if (!parsed.isValid())
-        return QStringLiteral("\"%1\" is not a date (year-month-day, like 2026-03-12)").arg(text);
+    return QString::fromUtf8(text);
+}
+
+/** The digits of `text` from `first`, `count` of them, as a number; -1 when one is no digit. */
+int digits(Field text, qsizetype first, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = first; i < first + count; ++i) {
+        const char c = text.at(i);
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::optional<QString> readDate(Field text, Date& date)
+{
+    const bool shaped = text.size() == 10 && text.at(4) == '-' && text.at(7) == '-';
+    const QDate parsed = shaped ? QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2)) : QDate();
+    if (!parsed.isValid() || parsed.year() < 1)
+        return QStringLiteral("\"%1\" is not a date (year-month-day, like 2026-03-12)").arg(shown(text));
     date = Date{static_cast<quint8>(parsed.day()), static_cast<quint8>(parsed.month()), static_cast<quint16>(parsed.year())};
     return std::nullopt;
 }
 
-std::optional<QString> readTime(const QString& text, ElapsedTime& time)
+std::optional<QString> readTime(Field text, ElapsedTime& time)
 {
-    const QString trimmed = Text::trim(text);
-    if (trimmed.isEmpty()) {
+    if (text.isEmpty()) {
         time = ElapsedTime{};
         return std::nullopt;
     }
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,3}):(\\d{2}):(\\d{2})$"));
-    const auto match = pattern.match(trimmed);
-    const int hours = match.captured(1).toInt();
-    const int minutes = match.captured(2).toInt();
-    const int seconds = match.captured(3).toInt();
-    if (!match.hasMatch() || minutes > 59 || seconds > 59)
-        return QStringLiteral("\"%1\" is not a time (h:mm:ss)").arg(text);
+    const qsizetype colon = text.indexOf(':');
+    const bool shaped = colon >= 1 && colon <= 3 && text.size() == colon + 6 && text.at(colon + 3) == ':';
+    const int hours = shaped ? digits(text, 0, colon) : -1;
+    const int minutes = shaped ? digits(text, colon + 1, 2) : -1;
+    const int seconds = shaped ? digits(text, colon + 4, 2) : -1;
+    if (hours < 0 || minutes < 0 || seconds < 0 || minutes > 59 || seconds > 59)
+        return QStringLiteral("\"%1\" is not a time (h:mm:ss)").arg(shown(text));
     if (hours * 3600 + minutes * 60 + seconds > kLongestSeconds)
-        return QStringLiteral("the time %1 is over 9:59:59").arg(trimmed);
+        return QStringLiteral("the time %1 is over 9:59:59").arg(shown(text));
     time = ElapsedTime{static_cast<quint8>(hours), static_cast<quint8>(minutes), static_cast<quint8>(seconds)};
     return std::nullopt;
 }
 
-std::optional<QString> readNumber(const QString& text, const QString& name, int low, int high, int& value)
+std::optional<QString> readNumber(Field text, const char* name, int low, int high, int& value)
 {
-    const QString trimmed = Text::trim(text);
-    if (trimmed.isEmpty()) {
+    if (text.isEmpty()) {
         value = 0;
         return std::nullopt;
     }
-    bool ok = false;
-    value = trimmed.toInt(&ok);
-    if (!ok || value < low || value > high)
-        return QStringLiteral("the %1 \"%2\" is not a whole number from %3 to %4").arg(name, text).arg(low).arg(high);
+    const bool negative = text.at(0) == '-';
+    const qsizetype first = negative || text.at(0) == '+' ? 1 : 0;
+    const int magnitude = text.size() > first && text.size() - first <= 4 ? digits(text, first, text.size() - first) : -1;
+    value = negative ? -magnitude : magnitude;
+    if (magnitude < 0 || value < low || value > high)
+        return QStringLiteral("the %1 \"%2\" is not a whole number from %3 to %4").arg(QLatin1String(name), shown(text)).arg(low).arg(high);
     return std::nullopt;
 }
 
-std::optional<QString> readEffort(const QString& text, quint8& effort)
+std::optional<QString> readEffort(Field text, quint8& effort)
 {
-    const QString trimmed = Text::trim(text);
-    if (trimmed.isEmpty()) {
+    if (text.isEmpty()) {
         effort = Performance().effort;
         return std::nullopt;
     }
-    for (int e = 0; e <= 4; ++e) {
-        if (trimmed.compare(effortName(e), Qt::CaseInsensitive) == 0) {
+    static const std::array<QByteArray, 5> names = [] {
+        std::array<QByteArray, 5> n;
+        for (int e = 0; e <= 4; ++e)
+            n[static_cast<std::size_t>(e)] = effortName(e).toLatin1();
+        return n;
+    }();
+    for (std::size_t e = 0; e < names.size(); ++e) {
+        if (text.compare(names[e], Qt::CaseInsensitive) == 0) {
             effort = static_cast<quint8>(e);
             return std::nullopt;
         }
     }
-    return QStringLiteral("the effort \"%1\" is none of Very Hard, Hard, Moderate, Easy, Very Easy").arg(text);
+    return QStringLiteral("the effort \"%1\" is none of Very Hard, Hard, Moderate, Easy, Very Easy").arg(shown(text));
 }
 
-std::optional<QString> readDistance(const QString& text, const QString& unitText, DistanceUnit distanceUnit, std::optional<float>& distance)
+std::optional<QString> readDistance(Field text, Field unitText, DistanceUnit distanceUnit, std::optional<float>& distance)
 {
-    const QString trimmed = Text::trim(text);
-    if (trimmed.isEmpty())
+    if (text.isEmpty())
         return std::nullopt;
-    bool ok = false;
-    double value = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok || value <= 0.0 || value > 1e9)
-        return QStringLiteral("the distance \"%1\" is not a number above 0").arg(text);
+    double value = 0.0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size() || !(value > 0.0) || value > 1e9)
+        return QStringLiteral("the distance \"%1\" is not a number above 0").arg(shown(text));
     // A file written with the other unit gives routes that mean the same distance here.
-    const QString unit = Text::trim(unitText).toLower();
-    if (unit == Units::distanceUnitName(DistanceUnit::Miles) && distanceUnit == DistanceUnit::Kilometres)
+    if (unitText.compare("miles", Qt::CaseInsensitive) == 0 && distanceUnit == DistanceUnit::Kilometres)
         value *= Units::kKilometresPerMile;
-    else if (unit == Units::distanceUnitName(DistanceUnit::Kilometres) && distanceUnit == DistanceUnit::Miles)
+    else if (unitText.compare("kilometres", Qt::CaseInsensitive) == 0 && distanceUnit == DistanceUnit::Miles)
         value /= Units::kKilometresPerMile;
     distance = static_cast<float>(value);
     return std::nullopt;
 }
 
-/** `creating`: the routes that earlier lines create. */
-std::optional<QString> readRow(const QStringList& fields, const ColumnMap& map, const RouteTable& routes, const QSet<QString>& creating,
-                               DistanceUnit distanceUnit, ImportRow& row)
+/** Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF). */
+bool isValidUtf8(Field text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t code = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= size)
+            return false; // cut off at the end
+        for (int k = 1; k <= extra; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+/** The route names met so far, by their bytes: whether the route exists or an earlier line creates it. */
+struct KnownRoute {
+    QString name;
+    bool known = false;
+};
+
+class RouteNames final {
+public:
+    explicit RouteNames(const RouteTable& routes) : m_routes(routes) {}
+
+    KnownRoute& find(Field bytes)
+    {
+        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+        auto found = m_names.find(key);
+        if (found == m_names.end()) {
+            const QString name = QString::fromUtf8(bytes);
+            found = m_names.insert(QByteArray(bytes.data(), bytes.size()), KnownRoute{name, m_routes.findByName(name).has_value()});
+        }
+        return *found;
+    }
+
+private:
+    const RouteTable& m_routes;
+    QHash<QByteArray, KnownRoute> m_names;
+};
+
+std::optional<QString> readRow(const std::vector<Field>& fields, const ColumnMap& map, RouteNames& names, DistanceUnit distanceUnit,
+                               ImportRow& row)
 {
     Performance& p = row.performance;
     if (auto error = readDate(field(fields, map, kDate), p.date))
         return error;
-    row.routeName = Text::trim(field(fields, map, kRoute));
-    if (row.routeName.isEmpty())
+    const Field routeBytes = field(fields, map, kRoute);
+    if (routeBytes.isEmpty())
         return QStringLiteral("no route is named");
-    if (Text::fitted(row.routeName, RouteLayout::kNameSize).size() < row.routeName.toUtf8().size())
-        return QStringLiteral("the route name \"%1\" is longer than %2 bytes").arg(row.routeName).arg(RouteLayout::kNameSize);
+    if (routeBytes.size() > qsizetype{RouteLayout::kNameSize})
+        return QStringLiteral("the route name \"%1\" is longer than %2 bytes").arg(shown(routeBytes)).arg(RouteLayout::kNameSize);
+    KnownRoute& route = names.find(routeBytes);
+    row.routeName = route.name;
     if (auto error = readDistance(field(fields, map, kDistance), field(fields, map, kDistanceUnit), distanceUnit, row.distance))
         return error;
-    if (!row.distance && !creating.contains(row.routeName) && !routes.findByName(row.routeName))
-        return QStringLiteral("the route \"%1\" does not exist and the line gives no distance for it").arg(row.routeName);
+    if (!route.known && !row.distance)
+        return QStringLiteral("the route \"%1\" does not exist and the line gives no distance for it").arg(route.name);
     if (auto error = readTime(field(fields, map, kTime), p.time))
         return error;
     if (auto error = readEffort(field(fields, map, kEffort), p.effort))
         return error;
     int value = 0;
-    if (auto error = readNumber(field(fields, map, kTemperature), QStringLiteral("temperature"), -128, 127, value))
+    if (auto error = readNumber(field(fields, map, kTemperature), "temperature", -128, 127, value))
         return error;
     p.temperature = static_cast<qint8>(value);
-    if (auto error = readNumber(field(fields, map, kWeight), QStringLiteral("weight"), 0, 255, value))
+    if (auto error = readNumber(field(fields, map, kWeight), "weight", 0, 255, value))
         return error;
     p.weight = static_cast<quint8>(value);
-    if (auto error = readNumber(field(fields, map, kHeartRate), QStringLiteral("heart rate"), 0, 255, value))
+    if (auto error = readNumber(field(fields, map, kHeartRate), "heart rate", 0, 255, value))
         return error;
     p.heartRate = static_cast<quint8>(value);
-    const QString notes = field(fields, map, kNotes);
-    if (notes.toUtf8().size() > qsizetype{PerformanceRecord::kNotesSize})
+    // Notes keep their blanks: only the other columns are trimmed.
+    const int notesAt = map[kNotes];
+    const Field notes = notesAt >= 0 && notesAt < static_cast<int>(fields.size()) ? fields[notesAt] : Field();
+    if (notes.size() > qsizetype{PerformanceRecord::kNotesSize})
         return QStringLiteral("the notes are longer than %1 bytes").arg(PerformanceRecord::kNotesSize);
-    p.setNotesText(notes);
+    if (isValidUtf8(notes)) {
+        // As setNotesText stores it, without the round trip through a QString.
+        std::copy(notes.begin(), notes.end(), p.notes.begin());
+        std::fill(p.notes.begin() + notes.size(), p.notes.end(), '\0');
+    } else {
+        p.setNotesText(QString::fromUtf8(notes));
+    }
+    route.known = true; // a later line of a route this one creates needs no distance
     return std::nullopt;
 }
 
@@ -369,15 +481,16 @@ ParsedImport parse(const QByteArray& bytes, const RouteTable& routes, DistanceUn
 {
     ParsedImport result;
     Reader reader(bytes);
-    QStringList fields;
+    std::vector<Field> fields;
     ColumnMap map{};
-    QSet<QString> creating;
+    RouteNames names(routes);
     if (reader.atEnd())
         return ParsedImport{{}, ImportError{1, QStringLiteral("the file is empty: it has no header line")}};
     if (auto error = reader.next(fields))
         return ParsedImport{{}, ImportError{1, *error}};
     if (auto error = mapColumns(fields, map))
         return ParsedImport{{}, ImportError{1, *error}};
+    result.rows.reserve(static_cast<std::size_t>(bytes.count('\n')));
     qint64 reported = 0;
     while (!reader.atEnd()) {
         const int lineNumber = reader.line();
@@ -385,13 +498,10 @@ ParsedImport parse(const QByteArray& bytes, const RouteTable& routes, DistanceUn
             return ParsedImport{{}, ImportError{lineNumber, *error}};
         if (fields.size() == 1 && fields.front().isEmpty())
             continue; // a blank line
-        ImportRow row;
+        ImportRow& row = result.rows.emplace_back();
         row.line = lineNumber;
-        if (auto error = readRow(fields, map, routes, creating, distanceUnit, row))
+        if (auto error = readRow(fields, map, names, distanceUnit, row))
             return ParsedImport{{}, ImportError{lineNumber, *error}};
-        if (row.distance && !creating.contains(row.routeName) && !routes.findByName(row.routeName))
-            creating.insert(row.routeName);
-        result.rows.push_back(std::move(row));
         if (progress && reader.position() - reported >= kProgressEvery) {
             reported = reader.position();
             if (!progress(reported))
