@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -76,16 +77,18 @@ double appendSeconds(int run)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double importSeconds(int run)
+/** The whole import, and its parse alone. */
+std::pair<double, double> importSeconds(int run)
 {
     LogStore store;
     store.loadNamed(freshLog(run));
     const auto start = std::chrono::steady_clock::now();
     const LogCsv::ParsedImport parsed = LogCsv::parse(source().csv, store.routes(), DistanceUnit::Kilometres);
+    const auto parsedAt = std::chrono::steady_clock::now();
     store.importPerformances(parsed.rows);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
     store.closeDiscardingUntitled();
-    return seconds;
+    return {std::chrono::duration<double>(end - start).count(), std::chrono::duration<double>(parsedAt - start).count()};
 }
 
 void BM_ImportAgainstAppend(benchmark::State& state)
@@ -94,19 +97,23 @@ void BM_ImportAgainstAppend(benchmark::State& state)
     const QString start = QDir::currentPath();
     double fastestAppend = 1e30;
     double fastestImport = 1e30;
+    double fastestParse = 1e30;
     int run = 0;
     for (auto _ : state) {
         fastestAppend = std::min(fastestAppend, appendSeconds(run++));
-        fastestImport = std::min(fastestImport, importSeconds(run++));
+        const auto [whole, parse] = importSeconds(run++);
+        fastestImport = std::min(fastestImport, whole);
+        fastestParse = std::min(fastestParse, parse);
     }
     QDir::setCurrent(start);
     state.counters["append_ms"] = fastestAppend * 1e3;
     state.counters["import_ms"] = fastestImport * 1e3;
+    state.counters["parse_ms"] = fastestParse * 1e3;
     state.counters["x_append"] = fastestImport / fastestAppend;
 }
 
 } // namespace
 
-BENCHMARK(BM_ImportAgainstAppend)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAgainstAppend)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -161,25 +161,26 @@ void RouteTimes::store(std::uint32_t index, const Performance& performance)
 void RouteTimes::storeNew(std::uint32_t first, const std::vector<Performance>& performances)
 {
     settle();
-    std::vector<quint16> touched;
+    // Each touched route's new keys go after its sorted ones, are sorted, and merged in once.
+    std::vector<std::pair<quint16, std::size_t>> touched; // route, its sorted size before
     m_entries.resize(std::max(m_entries.size(), std::size_t{first} + performances.size()), Entry{0, 0, 0});
     for (std::size_t i = 0; i < performances.size(); ++i) {
         const Performance& p = performances[i];
         const auto index = static_cast<std::uint32_t>(first + i);
-        const auto seconds = static_cast<quint32>(p.time.totalSeconds());
-        m_entries[index] = Entry::of(p.isDeleted() ? 0 : seconds, p.routeNumber);
-        if (p.isDeleted() || seconds == 0)
+        const auto seconds = p.isDeleted() ? 0u : static_cast<quint32>(p.time.totalSeconds());
+        m_entries[index] = Entry::of(seconds, p.routeNumber);
+        if (seconds == 0)
             continue;
         std::vector<quint64>& keys = m_byRoute[p.routeNumber];
-        if (keys.empty() || std::find(touched.begin(), touched.end(), p.routeNumber) == touched.end())
-            touched.push_back(p.routeNumber);
+        if (std::none_of(touched.begin(), touched.end(), [&p](const auto& t) { return t.first == p.routeNumber; }))
+            touched.emplace_back(p.routeNumber, keys.size());
         keys.push_back(keyOf(seconds, index));
     }
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    for (const quint16 route : touched) {
+    for (const auto& [route, sortedSize] : touched) {
         std::vector<quint64>& keys = m_byRoute[route];
-        std::sort(keys.begin(), keys.end());
+        const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(sortedSize);
+        std::sort(middle, keys.end());
+        std::inplace_merge(keys.begin(), middle, keys.end());
         m_best[route] = keys.front();
     }
 }
