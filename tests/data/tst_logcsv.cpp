@@ -1,6 +1,7 @@
 // Performances out to comma-separated values and back in: the round trip, the quoting, the
 // header in any order, and the lines an import refuses with nothing stored.
 
+#include "data/datekey.h"
 #include "data/logcsv.h"
 #include "logfixture.h"
 #include "platform/cerror.h"
@@ -40,6 +41,7 @@ private slots:
     void quoting();
     void exportWritesHeaderAndLines();
     void exportThenImportGivesTheSameRecords();
+    void exportOfANodeWritesItsPerformancesOnly();
     void headerInAnyOrderAndUnknownColumnsIgnored();
     void badLineIsRefusedWithNothingStored_data();
     void badLineIsRefusedWithNothingStored();
@@ -136,6 +138,25 @@ void TestLogCsv::exportThenImportGivesTheSameRecords()
     QCOMPARE(again.routesCreated, 0u);
     QCOMPARE(contents(*m_store), exported + exported);
     QCOMPARE(m_store->rankLine(8), QStringLiteral("=Best of 4 on Hill loop, level with your best (1 Mar 2026)"));
+}
+
+void TestLogCsv::exportOfANodeWritesItsPerformancesOnly()
+{
+    m_store->savePerformance(run(0, 5, 33), -1);
+    m_store->savePerformance([] {
+        Performance april = run(0, 6, 34);
+        april.date.month = 4;
+        return april;
+    }(), -1);
+    const DateKey march = DateKeys::monthKey(2026, 3);
+    const QString csv = m_env->path(QStringLiteral("march.csv"));
+    LogCsv::writeFile(csv, *m_store->performances(), m_store->routes(), DistanceUnit::Miles,
+                      [&march](const Performance& p) { return DateKeys::matchesDateKey(march, p.date); });
+    const QList<QByteArray> lines = ScratchDirectory::readFile(csv).split('\n');
+    QCOMPARE(lines.size(), 8); // header, five in March (one note over two lines), the end
+    QVERIFY(!ScratchDirectory::readFile(csv).contains("2026-04-06"));
+    // Five miles in kph: 8.05 km in 0.55 h.
+    QCOMPARE(lines.at(6), QByteArray("2026-03-05,Hill loop,5,miles,0:33:00,14.6,Moderate,0,,,Day 5\r"));
 }
 
 void TestLogCsv::headerInAnyOrderAndUnknownColumnsIgnored()
