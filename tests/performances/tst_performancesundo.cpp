@@ -2,11 +2,13 @@
 // hints, and every open list following the undone change.
 
 #include "data/rankline.h"
+#include "platform/widgets/logundostack.h"
 #include "performancestestkit.h"
 #include "resources/commands.h"
 
 #include <QStatusBar>
 #include <QTableView>
+#include <QUndoStack>
 
 using namespace PerformancesTestKit;
 
@@ -26,6 +28,7 @@ private slots:
 
     void keysUndoAndRedoADeleteInEveryList();
     void menuItemsNameWhatTheyUndo();
+    void aLoadEmptiesTheStack();
 
 private:
     QMenu* openBackgroundMenu(PerformancesFrame* frame)
@@ -104,6 +107,22 @@ void TestPerformancesUndo::menuItemsNameWhatTheyUndo()
     redo->trigger();
     menu->close();
     QVERIFY(!listed(frame).contains(4));
+}
+
+void TestPerformancesUndo::aLoadEmptiesTheStack()
+{
+    QUndoStack& stack = LogUndoStack::of(*m_store).stack();
+    QCOMPARE(&LogUndoStack::of(*m_store).stack(), &stack);
+    m_store->deletePerformance(4);
+    m_store->savePerformance(m_store->performances()->read(2), 2);
+    QCOMPARE(stack.count(), 2);
+    QCOMPARE(stack.undoText(), QStringLiteral("edit of ") + describe(2));
+    stack.undo();
+    QCOMPARE(m_store->history().doneCount(), std::size_t{1});
+    m_store->loadNamed(m_store->path());
+    QCOMPARE(stack.count(), 0);
+    QVERIFY(!stack.canUndo());
+    QVERIFY(!stack.canRedo());
 }
 
 QTEST_MAIN(TestPerformancesUndo)
