@@ -1,6 +1,7 @@
 #include "app/desktopregistration.h"
 #include "app/helpviewer.h"
 #include "app/korvaloframe.h"
+#include "data/logcsv.h"
 #include "platform/cerror.h"
 #include "platform/programpaths.h"
 #include "platform/startup.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -22,10 +25,34 @@ void showFatalError(const QString& title, const QString& text)
     box.exec();
 }
 
+/**
+ * `korvalo --export-csv LOG [FILE]`: the whole log as comma-separated values, to FILE or to
+ * standard output, without a window. Returns the exit status.
+ */
+int exportCsv(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 3 || arguments.size() > 4) {
+        std::fputs("usage: korvalo --export-csv LOG [FILE]\n", stderr);
+        return 2;
+    }
+    ProgramPaths::setBasePath(ProgramPaths::basePathFrom(QCoreApplication::applicationFilePath(), QDir::currentPath()));
+    try {
+        LogCsv::exportLog(arguments.at(2), arguments.size() == 4 ? arguments.at(3) : QString(), readDistanceUnit());
+        return 0;
+    } catch (const CError& error) {
+        std::fprintf(stderr, "korvalo: %s\n", qPrintable(error.text()));
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--export-csv") == 0)
+        return exportCsv(argc, argv);
     QApplication application(argc, argv);
     if (!Startup::isToolkitAccepted(QString::fromLatin1(qVersion()), QT_VERSION_MAJOR)) {
         showFatalError(QStringLiteral("ERROR"), QStringLiteral("Common library has been changed"));

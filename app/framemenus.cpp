@@ -1,5 +1,6 @@
 #include "app/framemenus.h"
 
+#include "platform/widgets/logcommands.h"
 #include "platform/widgets/windowcommands.h"
 #include "resources/commands.h"
 
@@ -18,7 +19,7 @@ std::vector<CommandMenuItem> itemMenu()
 
 std::vector<CommandMenuItem> backgroundMenu()
 {
-    return {
+    std::vector<CommandMenuItem> items{
         {FileMenu, QStringLiteral("~File"),
          {
              {New, QStringLiteral("~New"), {}},
@@ -38,6 +39,12 @@ std::vector<CommandMenuItem> backgroundMenu()
              {ProductInformation, QStringLiteral("~Product Information..."), {}},
          }},
     };
+    // Undo, Redo, Export CSV and Import CSV go between Open Routes and Help.
+    std::vector<CommandMenuItem> logItems = LogCommands::menuItems();
+    logItems.insert(logItems.begin(), CommandMenuItem{0, {}, {}});
+    logItems.push_back(CommandMenuItem{0, {}, {}});
+    items.insert(items.end() - 1, logItems.begin(), logItems.end());
+    return items;
 }
 
 } // namespace FrameMenus

@@ -16,6 +16,7 @@
 #include "platform/widgets/windowcommands.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
+#include "platform/widgets/logcommands.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
 #include "resources/commands.h"
@@ -86,6 +87,7 @@ void KorvaloFrame::createMenus()
     const auto run = [this](int id) { command(id); };
     m_itemMenu = CommandMenu::build(this, FrameMenus::itemMenu(), run);
     m_backgroundMenu = CommandMenu::build(this, FrameMenus::backgroundMenu(), run);
+    LogCommands::attach(this, m_backgroundMenu, m_log);
 }
 
 void KorvaloFrame::createInformationLine()
@@ -102,7 +104,7 @@ void KorvaloFrame::connectLog()
     connect(&m_log, &LogStore::loaded, this, [this] {
         buildTree();
         updateTitle();
-        if (const std::uint32_t damaged = m_log.indexAtLoad().damagedRecords()) {
+        if (const std::uint32_t damaged = m_log.yearMonths().damagedRecords()) {
             // Told once the window has come up over the log, not from inside the load.
             QMetaObject::invokeMethod(this, [this, damaged] { tellOfDamagedRecords(damaged); }, Qt::QueuedConnection);
         }
@@ -122,6 +124,9 @@ void KorvaloFrame::loadStartingLog(const std::optional<QString>& path)
 
 void KorvaloFrame::command(int id)
 {
+    // These are in the background menu only, so an export writes the whole log.
+    if (LogCommands::run(id, this, m_log, DateKeys::kAllYears))
+        return;
     if (const std::optional<WindowRequest> request = WindowCommands::requestFor(id, m_currentKey, std::nullopt, this)) {
         openWindow(*request);
         return;
@@ -278,7 +283,7 @@ void KorvaloFrame::showHelp(int id)
 
 void KorvaloFrame::buildTree()
 {
-    m_model->build(m_log.performances() ? m_log.indexAtLoad() : YearMonthIndex());
+    m_model->build(m_log.yearMonths());
     m_tree->expand(m_model->indexOf(m_model->root()));
 }
 

@@ -32,20 +32,21 @@ QString speedText(double distance, double hours)
     return cFormatted("%.1f", distance / hours);
 }
 
-/** Seconds per mile, truncated; 0 over a distance of 0. */
-long long secondsPerMile(int seconds, float miles)
+/** Seconds per unit of distance, truncated; 0 over a distance of 0. */
+long long secondsPerUnit(int seconds, float distance)
 {
-    if (miles == 0.0f)
+    if (distance == 0.0f)
         return 0;
-    const double pace = std::trunc(seconds / static_cast<double>(miles));
+    const double pace = std::trunc(seconds / static_cast<double>(distance));
     if (!std::isfinite(pace) || std::fabs(pace) > static_cast<double>(std::numeric_limits<int>::max()))
         return 0;
     return static_cast<long long>(pace);
 }
 
-QString minutesPerMileText(int seconds, float miles)
+/** "m:ss" per unit of `distance`, the mile or the kilometre. */
+QString minutesPerUnitText(int seconds, float distance)
 {
-    const long long pace = secondsPerMile(seconds, miles);
+    const long long pace = secondsPerUnit(seconds, distance);
     return QString::asprintf("%lld:%02lld", pace / 60, pace % 60);
 }
 
@@ -90,7 +91,11 @@ QString paceText(const Route& route, const ElapsedTime& time, DistanceUnit dista
     case PaceUnit::MinPerMile:
         if (distanceUnit == DistanceUnit::Kilometres)
             distance = static_cast<float>(Units::kMilesPerKilometre * distance);
-        return minutesPerMileText(time.totalSeconds(), distance);
+        return minutesPerUnitText(time.totalSeconds(), distance);
+    case PaceUnit::MinPerKilometre:
+        if (distanceUnit == DistanceUnit::Miles)
+            distance = static_cast<float>(distance * Units::kKilometresPerMile);
+        return minutesPerUnitText(time.totalSeconds(), distance);
     }
     return {};
 }

@@ -16,7 +16,7 @@ QString distanceText(const Route& route);
 /** A value worked out in double precision, such as an average distance, as "%g" shows it. */
 QString numberText(double value);
 /**
- * The speed ("%.1f") or pace ("m:ss" per mile) of `time` over `route` in the route's pace unit,
+ * The speed ("%.1f") or pace ("m:ss" per mile or per kilometre) of `time` over `route` in the route's pace unit,
  * with route distances taken to be in `distanceUnit`. Empty when no time was entered.
  */
 QString paceText(const Route& route, const ElapsedTime& time, DistanceUnit distanceUnit);

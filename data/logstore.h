@@ -1,11 +1,14 @@
 #pragma once
 
 #include "data/datetypes.h"
+#include "data/logcsv.h"
+#include "data/loghistory.h"
 #include "data/performance.h"
 #include "data/performancesfile.h"
 #include "data/route.h"
 #include "data/routerecord.h"
 #include "data/routetable.h"
+#include "data/routetimes.h"
 #include "data/units.h"
 #include "data/yearmonthindex.h"
 
@@ -15,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 /**
  * The open log and the routes of its directory, with every service that changes them. Each
@@ -53,10 +57,20 @@ public:
     std::shared_ptr<const PerformancesFile> performances() const { return m_file; }
     const RouteTable& routes() const { return m_routes; }
     /**
-     * The years and months of the log as it was loaded, with the count of damaged records left
-     * out: built in the one pass that checked the file. Saves since then are not in it.
+     * The years and months of the open log's live performances, kept up to date by every save,
+     * with the count of damaged records that the load left out.
      */
-    const YearMonthIndex& indexAtLoad() const { return m_indexAtLoad; }
+    const YearMonthIndex& yearMonths() const { return m_yearMonths; }
+    /** The open log's timed performances ranked per route, kept up to date by every change. */
+    const RouteTimes& routeTimes() const { return m_routeTimes; }
+    /**
+     * How the performance at `index` ranks on its route ("2nd best of 14 on Hill loop, 0:00:12
+     * behind your best (12 Mar 2026)"); empty for an untimed or deleted one or an unknown route.
+     * Costs no read of the log.
+     */
+    QString rankLine(std::uint32_t index) const;
+    /** Whether the performance at `index` has its route's fastest time in the whole log. */
+    bool isRouteBest(std::uint32_t index) const { return m_routeTimes.isRouteBest(index); }
 
     /** Opens the untitled log, creating it when missing; the routes stay those of the current directory. */
     void loadUntitled();
@@ -82,6 +96,31 @@ public:
     std::uint32_t savePerformance(const Performance& performance, qint64 index);
     void deletePerformance(std::uint32_t index);
 
+    /**
+     * The changes made to the open log since it was loaded; a load starts it afresh. Each change
+     * that is recorded sends changeRecorded, each undo and redo historyMoved.
+     */
+    const LogHistory& history() const { return m_history; }
+    /**
+     * Takes back the last change still in effect, with the signals the opposite change sends (a
+     * performance undeleted is added again, a new one undone is removed); false when none is left.
+     */
+    bool undo();
+    /** Makes the last change undone again, with the signals of the change itself. */
+    bool redo();
+
+    /** What importPerformances stored. */
+    struct ImportOutcome {
+        std::uint32_t performances = 0;
+        std::uint32_t routesCreated = 0;
+    };
+    /**
+     * Stores checked import lines: routes they name that do not exist are created with the
+     * distance given, then the performances are appended in one write. Each new route and
+     * performance is announced as a save announces it. An import is not part of the history.
+     */
+    ImportOutcome importPerformances(const std::vector<LogCsv::ImportRow>& rows);
+
     void loadRoutes();
     std::optional<Route> findRouteByNumber(quint16 number) const;
     /** The route whose stored name is the bytes of `name`, blanks around it removed. */
@@ -97,7 +136,8 @@ public:
     /**
      * Deletes route `number` unless a live performance of the open log uses it: its record is
      * marked deleted in the routes file, so every other route keeps its number, and it leaves
-     * the table. Performances of other logs of the directory are not searched.
+     * the table; the history keeps it, so an undo brings it back. Performances of other logs of
+     * the directory are not searched.
      */
     RouteDeletion deleteRoute(quint16 number);
     /** Route added for every route in ascending number order, then routesBatchDone. */
@@ -122,11 +162,22 @@ signals:
     void performanceRemoved(std::uint32_t index);
     /** Last after a save: the date tree makes sure the date has its year and month. */
     void performanceDated(const Date& date);
+    /**
+     * The fastest performance of route `routeNumber` is another one, or there is none now: rows
+     * that mark the route's best mark them again. Sent after the change that caused it.
+     */
+    void routeBestChanged(quint16 routeNumber);
 
+    /** A change was recorded; the undone ones were dropped. `description` says what it did. */
+    void changeRecorded(const QString& description);
+    /** An undo or a redo was made. */
+    void historyMoved();
+    /** The history ended: another log was loaded or the log closed. */
+    void historyCleared();
     void routeAdded(const Route& route);
     void routeChanged(const Route& route);
     void routesBatchDone();
-    /** Route `number` has left the table. */
+    /** Route `number` has left the table (deleted, or by an undo or redo). */
     void routeRemoved(quint16 number);
 
     /** The distance unit of the settings changed: every pace shown is built again in `unit`. */
@@ -140,17 +191,38 @@ private:
     /** A log opened and checked, not yet in use. */
     struct CheckedLog {
         std::shared_ptr<PerformancesFile> file;
-        YearMonthIndex index;
+        YearMonthIndex yearMonths;
+        RouteTimes routeTimes;
     };
-    /** Opens `path` and reads it through once; a foreign file is closed unstamped and refused. */
+    /**
+     * Opens `path` and reads it through once, building the year and month index and the route
+     * times on the way; a foreign file is closed unstamped and refused.
+     */
     static CheckedLog openChecked(const QString& path, RecordFile::OpenMode mode);
     void adopt(CheckedLog log, const QString& path, bool untitled);
     void carryRoutesTo(const QString& targetDirectory);
     PerformancesFile& writableFile();
+    /** Puts `performance` (none: deleted) at `index` into the route times; returns the routes whose best moved. */
+    std::vector<quint16> reindex(std::uint32_t index, const Performance* performance);
+    void announceMovedBests(const std::vector<quint16>& routes);
+    enum class Stored { Added, Changed };
+    /** Brings the indexes up to date with a performance now at `index` and tells the windows. */
+    void announceStored(const Performance& performance, std::uint32_t index, Stored stored);
+    void announceRemoved(std::uint32_t index);
+    void recordChange(LogChange change);
+    /** "12 Mar 2026 on Hill loop". */
+    QString describe(const Performance& performance) const;
+    enum class Direction { Back, Forward };
+    void apply(const LogChange& change, Direction direction);
+    void applyToRoute(const LogChange& change, Direction direction);
+    void restoreRoute(quint16 number, const RouteRecord& record);
+    void removeRouteRecord(quint16 number);
 
     std::shared_ptr<PerformancesFile> m_file;
     QString m_path;
     bool m_untitled = true;
     RouteTable m_routes;
-    YearMonthIndex m_indexAtLoad;
+    YearMonthIndex m_yearMonths;
+    RouteTimes m_routeTimes;
+    LogHistory m_history;
 };

@@ -106,3 +106,14 @@ QString PerformancesFile::directoryPart(const QString& path)
     }
     return QStringLiteral(".");
 }
+
+std::uint32_t PerformancesFile::appendMany(const std::vector<Performance>& performances)
+{
+    std::vector<char> bytes(performances.size() * PerformanceRecord::kSize);
+    for (std::size_t i = 0; i < performances.size(); ++i)
+        performances[i].encode(bytes.data() + i * PerformanceRecord::kSize);
+    const std::uint32_t first = m_file.count();
+    if (!performances.empty())
+        m_file.writeMany(first, static_cast<std::uint32_t>(performances.size()), bytes.data());
+    return first;
+}

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <utility>
+#include <vector>
 
 
 /**
@@ -32,6 +33,8 @@ public:
     Performance read(std::uint32_t index) const;
     void write(std::uint32_t index, const Performance& performance);
     std::uint32_t append(const Performance& performance);
+    /** Appends `performances` in one write and one sync; returns the index of the first. */
+    std::uint32_t appendMany(const std::vector<Performance>& performances);
     void markDeleted(std::uint32_t index);
     /** Whether a live record refers to route `number`. */
     bool usesRoute(quint16 number) const;

@@ -16,7 +16,7 @@ inline constexpr std::size_t kDistance = 16;        // IEEE 754 single
 inline constexpr std::size_t kRating = 20;          // one character
 inline constexpr std::size_t kDescription = 21;     // 100 characters, zero-terminated when shorter
 inline constexpr std::size_t kDescriptionSize = 100;
-inline constexpr std::size_t kPaceUnits = 121;      // u8, 0 kph, 1 mph, 2 min/mile
+inline constexpr std::size_t kPaceUnits = 121;      // u8, 0 kph, 1 mph, 2 min/mile, 3 min/km
 inline constexpr std::size_t kSize = 124;           // bytes 122 and 123 are reserved zeros
 
 static_assert(kName + kNameSize == kDistance);

@@ -70,3 +70,10 @@ void RoutesFile::markDeleted(quint16 number)
 {
     m_file.markDeleted(number);
 }
+
+RouteRecord RoutesFile::read(quint16 number) const
+{
+    char bytes[RouteLayout::kSize];
+    m_file.read(number, bytes);
+    return RouteRecord::decode(bytes);
+}

@@ -35,6 +35,8 @@ public:
     /** Appends `record` and returns its number; raises CError when no number is left. */
     quint16 append(const RouteRecord& record);
     void markDeleted(quint16 number);
+    /** The record of route `number`, deleted or not. */
+    RouteRecord read(quint16 number) const;
 
 private:
     RecordFile m_file;

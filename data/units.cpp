@@ -18,6 +18,8 @@ QString paceUnitName(PaceUnit paceUnit)
         return QStringLiteral("mph");
     case PaceUnit::MinPerMile:
         return QStringLiteral("min/mile");
+    case PaceUnit::MinPerKilometre:
+        return QStringLiteral("min/km");
     }
     return {};
 }

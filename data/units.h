@@ -9,7 +9,7 @@
 enum class DistanceUnit : int { Kilometres = 0, Miles = 1 };
 
 /** The unit in which a route's paces are shown; a route record may hold any other byte, which shows no pace. */
-enum class PaceUnit : quint8 { Kph = 0, Mph = 1, MinPerMile = 2 };
+enum class PaceUnit : quint8 { Kph = 0, Mph = 1, MinPerMile = 2, MinPerKilometre = 3 };
 
 namespace Units {
 
@@ -18,7 +18,7 @@ inline constexpr double kMilesPerKilometre = 0.62136995;
 inline constexpr double kMinutesPerHour = 60.0;
 inline constexpr double kSecondsPerHour = 3600.0;
 
-/** "kph", "mph" or "min/mile"; an empty text for any other value. */
+/** "kph", "mph", "min/mile" or "min/km"; an empty text for any other value. */
 QString paceUnitName(PaceUnit paceUnit);
 /** "kilometres" or "miles"; any value but miles reads as kilometres. */
 QString distanceUnitName(DistanceUnit distanceUnit);

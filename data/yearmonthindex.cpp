@@ -2,34 +2,51 @@
 
 #include "data/performancesfile.h"
 
-YearMonthIndex YearMonthIndex::of(const PerformancesFile& file)
+namespace {
+constexpr std::size_t kYears = std::size_t{1} << 16;
+constexpr quint16 kYearSeen = 1;
+} // namespace
+
+YearMonthIndex::Builder::Builder() : m_flags(kYears, 0) {}
+
+void YearMonthIndex::Builder::add(const Date& date)
 {
-    // One flag word per possible year while scanning (bit 0: the year, bits 1 to 12: its
-    // months), so that a million records cost no lookups. Only plausible records reach the
-    // visit, so every month is 1 to 12.
-    constexpr std::size_t kYears = std::size_t{1} << 16;
-    constexpr quint16 kYearSeen = 1;
-    std::vector<quint16> flags(kYears, 0);
+    m_flags[date.year] |= static_cast<quint16>(kYearSeen | (1u << date.month));
+    ++m_sound;
+}
+
+YearMonthIndex YearMonthIndex::Builder::finish()
+{
     YearMonthIndex index;
-    file.forEachLive(
-        0, file.count(),
-        [&](std::uint32_t, const Performance& performance) {
-            const Date& date = performance.date;
-            flags[date.year] |= static_cast<quint16>(kYearSeen | (1u << date.month));
-            ++index.m_sound;
-            return true;
-        },
-        [&index](std::uint32_t) { ++index.m_damaged; });
     for (std::size_t year = 0; year < kYears; ++year) {
-        if (flags[year] == 0)
+        if (m_flags[year] == 0)
             continue;
         MonthSet& months = index.m_years[static_cast<quint16>(year)];
         for (int month = 1; month <= 12; ++month) {
-            if (flags[year] & (1u << month))
+            if (m_flags[year] & (1u << month))
                 months.set(static_cast<std::size_t>(month));
         }
     }
+    index.m_sound = m_sound;
+    index.m_damaged = m_damaged;
+    m_flags.assign(kYears, 0);
+    m_sound = 0;
+    m_damaged = 0;
     return index;
+}
+
+YearMonthIndex YearMonthIndex::of(const PerformancesFile& file)
+{
+    // Only plausible records reach the visit, so every month is 1 to 12.
+    Builder builder;
+    file.forEachLive(
+        0, file.count(),
+        [&builder](std::uint32_t, const Performance& performance) {
+            builder.add(performance.date);
+            return true;
+        },
+        [&builder](std::uint32_t) { builder.addDamaged(); });
+    return builder.finish();
 }
 
 YearMonthIndex::Addition YearMonthIndex::add(const Date& date)

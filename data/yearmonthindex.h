@@ -24,6 +24,25 @@ public:
     };
 
     /**
+     * Collects the dates of a pass over the log: one flag word per possible year (bit 0: the
+     * year, bits 1 to 12: its months), so that a million records cost no lookups.
+     */
+    class Builder final {
+    public:
+        Builder();
+        /** A live record that can be a performance; its month is 1 to 12. */
+        void add(const Date& date);
+        /** A live record that cannot be a performance: counted, and left out. */
+        void addDamaged() { ++m_damaged; }
+        YearMonthIndex finish();
+
+    private:
+        std::vector<quint16> m_flags;
+        std::uint32_t m_sound = 0;
+        std::uint32_t m_damaged = 0;
+    };
+
+    /**
      * The years and months of every live record of `file`, counting on the way the live records
      * that cannot be performances (Performance::isPlausible), which are left out.
      */

@@ -6,6 +6,7 @@
 #include "performances/performancesmodel.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
+#include "platform/widgets/logcommands.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowcommands.h"
 #include "platform/widgets/windowplacement.h"
@@ -48,6 +49,15 @@ std::vector<CommandMenuItem> backgroundMenuItems()
         WindowCommands::summaryMenu(),
         WindowCommands::graphMenu(),
     };
+}
+
+std::vector<CommandMenuItem> backgroundMenuWithLogItems()
+{
+    std::vector<CommandMenuItem> items = backgroundMenuItems();
+    items.push_back(CommandMenuItem{0, {}, {}});
+    for (CommandMenuItem& item : LogCommands::menuItems())
+        items.push_back(std::move(item));
+    return items;
 }
 
 } // namespace
@@ -109,7 +119,8 @@ void PerformancesFrame::buildView()
 void PerformancesFrame::buildMenus()
 {
     m_rowMenu = CommandMenu::build(this, rowMenuItems(), [this](int command) { runCommand(command, Target::MenuRow); });
-    m_backgroundMenu = CommandMenu::build(this, backgroundMenuItems(), [this](int command) { runCommand(command, Target::Selection); });
+    m_backgroundMenu = CommandMenu::build(this, backgroundMenuWithLogItems(), [this](int command) { runCommand(command, Target::Selection); });
+    LogCommands::attach(this, m_backgroundMenu, m_store);
     CommandMenu::addFrameAccelerators(this, [this](int command) { runCommand(command, Target::Selection); });
 }
 
@@ -199,6 +210,8 @@ std::optional<int> PerformancesFrame::targetRow(Target target) const
 
 void PerformancesFrame::runCommand(int command, Target target)
 {
+    if (LogCommands::run(command, this, m_store, m_key))
+        return;
     const std::optional<int> row = targetRow(target);
     const std::optional<quint16> rowRoute = row ? std::optional<quint16>(m_model->rowAt(*row).route) : std::nullopt;
     if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, m_key, rowRoute, this)) {

@@ -50,6 +50,12 @@ enum Command : int {
     GraphDistances = 2500, // the date summary
 
     Exit = 2600, // F3
+
+    // Undo, redo and CSV, in the background menus of the main window and the performances window.
+    Undo = 2700, // also Ctrl+Z
+    Redo = 2701, // also Ctrl+Shift+Z
+    ExportCsv = 2710,
+    ImportCsv = 2711,
 };
 
 } // namespace Commands

@@ -68,6 +68,12 @@ const QHash<int, const char*>& table()
         {2311, "Delete the currently selected performance"},
         {2400, "Delete the currently selected route"},
         {2500, "Graph the distances"},
+
+        // Undo, redo and CSV; Undo and Redo name the change instead when there is one.
+        {2700, "Nothing to undo"},
+        {2701, "Nothing to redo"},
+        {2710, "Write the performances shown to a CSV file"},
+        {2711, "Add the performances of a CSV file to this log"},
     };
     return strings;
 }

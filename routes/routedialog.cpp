@@ -33,7 +33,8 @@ const QString kNameTaken = QStringLiteral("You already have a route with that na
 
 QStringList paceUnitNames()
 {
-    return {Units::paceUnitName(PaceUnit::Kph), Units::paceUnitName(PaceUnit::Mph), Units::paceUnitName(PaceUnit::MinPerMile)};
+    return {Units::paceUnitName(PaceUnit::Kph), Units::paceUnitName(PaceUnit::Mph), Units::paceUnitName(PaceUnit::MinPerMile),
+            Units::paceUnitName(PaceUnit::MinPerKilometre)};
 }
 
 /** A field about `characters` average characters wide. */

@@ -211,6 +211,7 @@ private slots:
         QTest::newRow("background menu") << false
             << QStringList{"&File", "&File/&New", "&File/&Open...", "&File/&Save as...", "Settings...",
                            "&Create", "&Create/&Route...\tAlt+R", "&Create/&Performance...\tAlt+P", "Open &Routes",
+                           "----", "&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "----", "&Export CSV...", "&Import CSV...", "----",
                            "&Help", "&Help/Help &index", "&Help/&General help", "&Help/&Using help", "&Help/&Keys",
                            "&Help/----", "&Help/&Product Information..."};
     }

@@ -169,8 +169,21 @@ void TestFormats::paceText_data()
     QTest::newRow("unit 2, min/mile") << 5.0f << 2 << 2 << 0 << 25 << 30 << "5:06";
     QTest::newRow("unit -1, min/mile") << 5.0f << 2 << -1 << 0 << 25 << 30 << "5:06";
 
+    // Minutes per kilometre: kilometres as they are, miles converted, any other setting as stored.
+    QTest::newRow("10 km, min/km, 0:50:00") << 10.0f << 3 << 0 << 0 << 50 << 0 << "5:00";
+    QTest::newRow("5 km, min/km, 0:25:30") << 5.0f << 3 << 0 << 0 << 25 << 30 << "5:06";
+    QTest::newRow("3 km, min/km, 0:14:59") << 3.0f << 3 << 0 << 0 << 14 << 59 << "4:59";
+    QTest::newRow("42.195 km, min/km, 2:59:59") << 42.195f << 3 << 0 << 2 << 59 << 59 << "4:15";
+    QTest::newRow("1 km, min/km, 1:00:01") << 1.0f << 3 << 0 << 1 << 0 << 1 << "60:01";
+    QTest::newRow("0.5 km, min/km, 0:00:09") << 0.5f << 3 << 0 << 0 << 0 << 9 << "0:18";
+    QTest::newRow("3 miles, min/km, 0:24:00") << 3.0f << 3 << 1 << 0 << 24 << 0 << "4:58";
+    QTest::newRow("10 miles, min/km, 1:20:00") << 10.0f << 3 << 1 << 1 << 20 << 0 << "4:58";
+    QTest::newRow("unit 2, min/km") << 5.0f << 3 << 2 << 0 << 25 << 30 << "5:06";
+    QTest::newRow("distance 0, min/km") << 0.0f << 3 << 1 << 0 << 30 << 0 << "0:00";
+    QTest::newRow("no time, min/km") << 10.0f << 3 << 0 << 0 << 0 << 0 << "";
+
     // A pace unit the dialog never stores.
-    QTest::newRow("pace unit 3") << 10.0f << 3 << 0 << 0 << 50 << 0 << "";
+    QTest::newRow("pace unit 4") << 10.0f << 4 << 0 << 0 << 50 << 0 << "";
     QTest::newRow("pace unit 255") << 10.0f << 255 << 1 << 0 << 50 << 0 << "";
 }
 
@@ -280,7 +293,8 @@ void TestFormats::unitNames()
     QCOMPARE(Units::paceUnitName(PaceUnit::Kph), QStringLiteral("kph"));
     QCOMPARE(Units::paceUnitName(PaceUnit::Mph), QStringLiteral("mph"));
     QCOMPARE(Units::paceUnitName(PaceUnit::MinPerMile), QStringLiteral("min/mile"));
-    QCOMPARE(Units::paceUnitName(PaceUnit{3}), QString());
+    QCOMPARE(Units::paceUnitName(PaceUnit::MinPerKilometre), QStringLiteral("min/km"));
+    QCOMPARE(Units::paceUnitName(PaceUnit{4}), QString());
     QCOMPARE(Units::distanceUnitName(DistanceUnit::Kilometres), QStringLiteral("kilometres"));
     QCOMPARE(Units::distanceUnitName(DistanceUnit::Miles), QStringLiteral("miles"));
 }

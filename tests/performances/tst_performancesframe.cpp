@@ -231,7 +231,9 @@ void TestPerformancesFrame::menusAndTheirHints()
     QStringList texts;
     for (QAction* action : background->actions())
         texts << action->text();
-    QCOMPARE(texts, QStringList({QStringLiteral("&Create"), QStringLiteral("&Sort"), QStringLiteral("&Summary"), QStringLiteral("&Graph")}));
+    QCOMPARE(texts, QStringList({QStringLiteral("&Create"), QStringLiteral("&Sort"), QStringLiteral("&Summary"), QStringLiteral("&Graph"),
+                                 QString(), QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("&Redo\tCtrl+Shift+Z"), QString(),
+                                 QStringLiteral("&Export CSV..."), QStringLiteral("&Import CSV...")}));
     background->setActiveAction(findAction(background, Commands::SortMenu));
     QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Show Sort menu"));
     QMenu* sort = findAction(background, Commands::SortMenu)->menu();

@@ -81,7 +81,7 @@ void TestRouteDialog::formHasTheFieldsOfTheTemplate()
     QVERIFY(d->findChildren<QComboBox*>().isEmpty());
     auto* pace = d->findChild<TextSpinBox*>();
     QVERIFY(pace);
-    QCOMPARE(pace->entries(), QStringList({QStringLiteral("kph"), QStringLiteral("mph"), QStringLiteral("min/mile")}));
+    QCOMPARE(pace->entries(), QStringList({QStringLiteral("kph"), QStringLiteral("mph"), QStringLiteral("min/mile"), QStringLiteral("min/km")}));
     QCOMPARE(pace->currentEntry(), QStringLiteral("kph"));
     QVERIFY(d->newButton()->isDefault());
     QCOMPARE(d->newButton()->text(), QStringLiteral("&New"));

@@ -71,9 +71,9 @@ private slots:
 
         LogStore store;
         store.loadNamed(directory + QStringLiteral("/training.log"));
-        QCOMPARE(store.indexAtLoad().damagedRecords(), 0u);
-        QCOMPARE(std::size_t{store.indexAtLoad().soundRecords()}, demo.performances().size());
-        QCOMPARE(store.indexAtLoad().years(), (std::vector<quint16>{2024, 2025, 2026}));
+        QCOMPARE(store.yearMonths().damagedRecords(), 0u);
+        QCOMPARE(std::size_t{store.yearMonths().soundRecords()}, demo.performances().size());
+        QCOMPARE(store.yearMonths().years(), (std::vector<quint16>{2024, 2025, 2026}));
         QCOMPARE(store.routes().size(), std::size_t{5});
         QCOMPARE(store.findRouteByName(QStringLiteral("Lake Circuit"))->distance, 21.1f);
     }

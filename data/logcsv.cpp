@@ -1,0 +1,514 @@
+#include "data/logcsv.h"
+
+#include "data/formats.h"
+#include "data/performancesfile.h"
+#include "data/routesfile.h"
+#include "platform/cerror.h"
+#include "platform/text.h"
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <array>
+#include <charconv>
+#include <deque>
+#include <cstdio>
+
+namespace LogCsv {
+
+namespace {
+
+enum Column { kDate, kRoute, kDistance, kDistanceUnit, kTime, kPace, kEffort, kTemperature, kWeight, kHeartRate, kNotes, kColumns };
+
+constexpr int kLongestSeconds = 9 * 3600 + 59 * 60 + 59;
+constexpr qint64 kProgressEvery = 1 << 16;
+
+QString isoDate(const Date& date)
+{
+    return QString::asprintf("%04u-%02u-%02u", unsigned{date.year}, unsigned{date.month}, unsigned{date.day});
+}
+
+/** A value that 0 means "not entered" for is written as an empty field. */
+QString enteredNumber(int value)
+{
+    return value == 0 ? QString() : QString::number(value);
+}
+
+using Field = QByteArrayView;
+
+/**
+ * Reads the records of RFC 4180 text, keeping count of the lines, quoted line breaks included.
+ * Fields are views of the text; only a quoted field with doubled quotes is copied, so a large
+ * file is read with almost no allocations.
+ */
+class Reader final {
+public:
+    explicit Reader(const QByteArray& bytes) : m_bytes(bytes)
+    {
+        if (m_bytes.startsWith("\xEF\xBB\xBF"))
+            m_pos = 3;
+    }
+
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    qsizetype position() const { return m_pos; }
+    int line() const { return m_line; }
+
+    /** The next record's fields, valid until the next call; an error text when its quoting is broken. */
+    std::optional<QString> next(std::vector<Field>& fields)
+    {
+        fields.clear();
+        m_unescaped.clear();
+        for (;;) {
+            Field field;
+            if (peek() == '"') {
+                if (auto error = readQuoted(field))
+                    return error;
+            } else if (auto error = readPlain(field)) {
+                return error;
+            }
+            fields.push_back(field);
+            if (peek() == ',') {
+                ++m_pos;
+                continue;
+            }
+            endOfLine();
+            return std::nullopt;
+        }
+    }
+
+private:
+    char peek() const { return m_pos < m_bytes.size() ? m_bytes.at(m_pos) : '\0'; }
+    bool crlfAt(qsizetype at) const { return at + 1 < m_bytes.size() && m_bytes.at(at) == '\r' && m_bytes.at(at + 1) == '\n'; }
+    bool atLineEnd() const { return atEnd() || peek() == '\n' || crlfAt(m_pos) || (peek() == '\r' && m_pos + 1 == m_bytes.size()); }
+
+    void endOfLine()
+    {
+        if (peek() == '\r')
+            ++m_pos;
+        if (peek() == '\n') {
+            ++m_pos;
+            ++m_line;
+        }
+    }
+
+    std::optional<QString> readQuoted(Field& field)
+    {
+        const qsizetype start = ++m_pos;
+        bool doubled = false;
+        for (;;) {
+            if (atEnd())
+                return QStringLiteral("a quoted field is not closed");
+            const char c = m_bytes.at(m_pos++);
+            if (c == '"') {
+                if (peek() != '"')
+                    break;
+                doubled = true;
+                ++m_pos;
+            } else if (c == '\n') {
+                ++m_line;
+            }
+        }
+        field = Field(m_bytes.constData() + start, m_pos - 1 - start);
+        if (doubled) {
+            m_unescaped.push_back(field.toByteArray().replace("\"\"", "\""));
+            field = Field(m_unescaped.back());
+        }
+        if (peek() != ',' && !atLineEnd())
+            return QStringLiteral("text follows a closing quote");
+        return std::nullopt;
+    }
+
+    std::optional<QString> readPlain(Field& field)
+    {
+        const qsizetype start = m_pos;
+        while (!atEnd() && peek() != ',' && peek() != '\n' && !(peek() == '\r' && atLineEnd())) {
+            if (peek() == '"')
+                return QStringLiteral("a quote inside a field that does not start with one");
+            ++m_pos;
+        }
+        field = Field(m_bytes.constData() + start, m_pos - start);
+        return std::nullopt;
+    }
+
+    const QByteArray& m_bytes;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+    std::deque<QByteArray> m_unescaped;
+};
+
+/** Which field of a line each column is in; -1 for a column the file does not have. */
+using ColumnMap = std::array<int, kColumns>;
+
+std::optional<QString> mapColumns(const std::vector<Field>& header, ColumnMap& map)
+{
+    map.fill(-1);
+    const QStringList names = columnNames();
+    for (int field = 0; field < static_cast<int>(header.size()); ++field) {
+        const int column = static_cast<int>(names.indexOf(Text::trim(QString::fromUtf8(header[field])).toLower()));
+        if (column < 0)
+            continue; // a column of another program: ignored
+        if (map[column] >= 0)
+            return QStringLiteral("the column \"%1\" is named twice").arg(names.at(column));
+        map[column] = field;
+    }
+    for (const Column required : {kDate, kRoute}) {
+        if (map[required] < 0)
+            return QStringLiteral("the header has no column \"%1\"").arg(names.at(required));
+    }
+    return std::nullopt;
+}
+
+Field field(const std::vector<Field>& fields, const ColumnMap& map, Column column)
+{
+    const int at = map[column];
+    return at >= 0 && at < static_cast<int>(fields.size()) ? fields[at].trimmed() : Field();
+}
+
+QString shown(Field text)
+{
+    return QString::fromUtf8(text);
+}
+
+/** The digits of `text` from `first`, `count` of them, as a number; -1 when one is no digit. */
+int digits(Field text, qsizetype first, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = first; i < first + count; ++i) {
+        const char c = text.at(i);
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::optional<QString> readDate(Field text, Date& date)
+{
+    const bool shaped = text.size() == 10 && text.at(4) == '-' && text.at(7) == '-';
+    const QDate parsed = shaped ? QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2)) : QDate();
+    if (!parsed.isValid() || parsed.year() < 1)
+        return QStringLiteral("\"%1\" is not a date (year-month-day, like 2026-03-12)").arg(shown(text));
+    date = Date{static_cast<quint8>(parsed.day()), static_cast<quint8>(parsed.month()), static_cast<quint16>(parsed.year())};
+    return std::nullopt;
+}
+
+std::optional<QString> readTime(Field text, ElapsedTime& time)
+{
+    if (text.isEmpty()) {
+        time = ElapsedTime{};
+        return std::nullopt;
+    }
+    const qsizetype colon = text.indexOf(':');
+    const bool shaped = colon >= 1 && colon <= 3 && text.size() == colon + 6 && text.at(colon + 3) == ':';
+    const int hours = shaped ? digits(text, 0, colon) : -1;
+    const int minutes = shaped ? digits(text, colon + 1, 2) : -1;
+    const int seconds = shaped ? digits(text, colon + 4, 2) : -1;
+    if (hours < 0 || minutes < 0 || seconds < 0 || minutes > 59 || seconds > 59)
+        return QStringLiteral("\"%1\" is not a time (h:mm:ss)").arg(shown(text));
+    if (hours * 3600 + minutes * 60 + seconds > kLongestSeconds)
+        return QStringLiteral("the time %1 is over 9:59:59").arg(shown(text));
+    time = ElapsedTime{static_cast<quint8>(hours), static_cast<quint8>(minutes), static_cast<quint8>(seconds)};
+    return std::nullopt;
+}
+
+std::optional<QString> readNumber(Field text, const char* name, int low, int high, int& value)
+{
+    if (text.isEmpty()) {
+        value = 0;
+        return std::nullopt;
+    }
+    const bool negative = text.at(0) == '-';
+    const qsizetype first = negative || text.at(0) == '+' ? 1 : 0;
+    const int magnitude = text.size() > first && text.size() - first <= 4 ? digits(text, first, text.size() - first) : -1;
+    value = negative ? -magnitude : magnitude;
+    if (magnitude < 0 || value < low || value > high)
+        return QStringLiteral("the %1 \"%2\" is not a whole number from %3 to %4").arg(QLatin1String(name), shown(text)).arg(low).arg(high);
+    return std::nullopt;
+}
+
+std::optional<QString> readEffort(Field text, quint8& effort)
+{
+    if (text.isEmpty()) {
+        effort = Performance().effort;
+        return std::nullopt;
+    }
+    static const std::array<QByteArray, 5> names = [] {
+        std::array<QByteArray, 5> n;
+        for (int e = 0; e <= 4; ++e)
+            n[static_cast<std::size_t>(e)] = effortName(e).toLatin1();
+        return n;
+    }();
+    for (std::size_t e = 0; e < names.size(); ++e) {
+        if (text.compare(names[e], Qt::CaseInsensitive) == 0) {
+            effort = static_cast<quint8>(e);
+            return std::nullopt;
+        }
+    }
+    return QStringLiteral("the effort \"%1\" is none of Very Hard, Hard, Moderate, Easy, Very Easy").arg(shown(text));
+}
+
+std::optional<QString> readDistance(Field text, Field unitText, DistanceUnit distanceUnit, std::optional<float>& distance)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    double value = 0.0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size() || !(value > 0.0) || value > 1e9)
+        return QStringLiteral("the distance \"%1\" is not a number above 0").arg(shown(text));
+    // A file written with the other unit gives routes that mean the same distance here.
+    if (unitText.compare("miles", Qt::CaseInsensitive) == 0 && distanceUnit == DistanceUnit::Kilometres)
+        value *= Units::kKilometresPerMile;
+    else if (unitText.compare("kilometres", Qt::CaseInsensitive) == 0 && distanceUnit == DistanceUnit::Miles)
+        value /= Units::kKilometresPerMile;
+    distance = static_cast<float>(value);
+    return std::nullopt;
+}
+
+/** Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF). */
+bool isValidUtf8(Field text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t code = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= size)
+            return false; // cut off at the end
+        for (int k = 1; k <= extra; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+/** The route names met so far, by their bytes: whether the route exists or an earlier line creates it. */
+struct KnownRoute {
+    QString name;
+    bool known = false;
+};
+
+class RouteNames final {
+public:
+    explicit RouteNames(const RouteTable& routes) : m_routes(routes) {}
+
+    KnownRoute& find(Field bytes)
+    {
+        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+        auto found = m_names.find(key);
+        if (found == m_names.end()) {
+            const QString name = QString::fromUtf8(bytes);
+            found = m_names.insert(QByteArray(bytes.data(), bytes.size()), KnownRoute{name, m_routes.findByName(name).has_value()});
+        }
+        return *found;
+    }
+
+private:
+    const RouteTable& m_routes;
+    QHash<QByteArray, KnownRoute> m_names;
+};
+
+std::optional<QString> readRow(const std::vector<Field>& fields, const ColumnMap& map, RouteNames& names, DistanceUnit distanceUnit,
+                               ImportRow& row)
+{
+    Performance& p = row.performance;
+    if (auto error = readDate(field(fields, map, kDate), p.date))
+        return error;
+    const Field routeBytes = field(fields, map, kRoute);
+    if (routeBytes.isEmpty())
+        return QStringLiteral("no route is named");
+    if (routeBytes.size() > qsizetype{RouteLayout::kNameSize})
+        return QStringLiteral("the route name \"%1\" is longer than %2 bytes").arg(shown(routeBytes)).arg(RouteLayout::kNameSize);
+    KnownRoute& route = names.find(routeBytes);
+    row.routeName = route.name;
+    if (auto error = readDistance(field(fields, map, kDistance), field(fields, map, kDistanceUnit), distanceUnit, row.distance))
+        return error;
+    if (!route.known && !row.distance)
+        return QStringLiteral("the route \"%1\" does not exist and the line gives no distance for it").arg(route.name);
+    if (auto error = readTime(field(fields, map, kTime), p.time))
+        return error;
+    if (auto error = readEffort(field(fields, map, kEffort), p.effort))
+        return error;
+    int value = 0;
+    if (auto error = readNumber(field(fields, map, kTemperature), "temperature", -128, 127, value))
+        return error;
+    p.temperature = static_cast<qint8>(value);
+    if (auto error = readNumber(field(fields, map, kWeight), "weight", 0, 255, value))
+        return error;
+    p.weight = static_cast<quint8>(value);
+    if (auto error = readNumber(field(fields, map, kHeartRate), "heart rate", 0, 255, value))
+        return error;
+    p.heartRate = static_cast<quint8>(value);
+    // Notes keep their blanks: only the other columns are trimmed.
+    const int notesAt = map[kNotes];
+    const Field notes = notesAt >= 0 && notesAt < static_cast<int>(fields.size()) ? fields[notesAt] : Field();
+    if (notes.size() > qsizetype{PerformanceRecord::kNotesSize})
+        return QStringLiteral("the notes are longer than %1 bytes").arg(PerformanceRecord::kNotesSize);
+    if (isValidUtf8(notes)) {
+        // As setNotesText stores it, without the round trip through a QString.
+        std::copy(notes.begin(), notes.end(), p.notes.begin());
+        std::fill(p.notes.begin() + notes.size(), p.notes.end(), '\0');
+    } else {
+        p.setNotesText(QString::fromUtf8(notes));
+    }
+    route.known = true; // a later line of a route this one creates needs no distance
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList columnNames()
+{
+    return {QStringLiteral("date"),   QStringLiteral("route"),       QStringLiteral("distance"), QStringLiteral("distance unit"),
+            QStringLiteral("time"),   QStringLiteral("pace"),        QStringLiteral("effort"),   QStringLiteral("temperature"),
+            QStringLiteral("weight"), QStringLiteral("heart rate"), QStringLiteral("notes")};
+}
+
+QByteArray quoted(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\r') && !bytes.contains('\n'))
+        return bytes;
+    bytes.replace("\"", "\"\"");
+    return '"' + bytes + '"';
+}
+
+QByteArray line(const Performance& p, const std::optional<Route>& route, DistanceUnit distanceUnit)
+{
+    const QStringList fields{isoDate(p.date),
+                             route ? route->name : QString(),
+                             route ? Formats::distanceText(*route) : QString(),
+                             route ? Units::distanceUnitName(distanceUnit) : QString(),
+                             Formats::timeText(p.time),
+                             route ? Formats::paceText(*route, p.time, distanceUnit) : QString(),
+                             effortName(p.effort),
+                             QString::number(p.temperature),
+                             enteredNumber(p.weight),
+                             enteredNumber(p.heartRate),
+                             p.notesText()};
+    QByteArray bytes = quoted(fields.front());
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        bytes += ',' + quoted(fields.at(i));
+    return bytes + "\r\n";
+}
+
+void write(QIODevice& out, const PerformancesFile& file, const RouteTable& routes, DistanceUnit distanceUnit, const Filter& include)
+{
+    QByteArray chunk = columnNames().join(QLatin1Char(',')).toUtf8() + "\r\n";
+    std::optional<Route> route;
+    const auto flush = [&out, &chunk] {
+        if (out.write(chunk) != chunk.size())
+            throw CError(QStringLiteral("Could not write the performances: %1").arg(out.errorString()));
+        chunk.clear();
+    };
+    file.forEachLive(0, file.count(), [&](std::uint32_t, const Performance& p) {
+        if (include && !include(p))
+            return true;
+        if (!route || route->number != p.routeNumber)
+            route = routes.findByNumber(p.routeNumber);
+        chunk += line(p, route, distanceUnit);
+        if (chunk.size() > (1 << 20))
+            flush();
+        return true;
+    });
+    flush();
+}
+
+void writeFile(const QString& path, const PerformancesFile& file, const RouteTable& routes, DistanceUnit distanceUnit, const Filter& include)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        throw CError(QStringLiteral("Could not write %1: %2").arg(path, out.errorString()));
+    write(out, file, routes, distanceUnit, include);
+    if (!out.commit())
+        throw CError(QStringLiteral("Could not write %1: %2").arg(path, out.errorString()));
+}
+
+void exportLog(const QString& logPath, const QString& target, DistanceUnit distanceUnit)
+{
+    PerformancesFile log;
+    log.open(logPath, RecordFile::OpenMode::OpenExisting);
+    RouteTable routes;
+    const QString routesPath = PerformancesFile::directoryPart(logPath) + QLatin1Char('/') + QLatin1String(RoutesFile::kFileName);
+    if (QFile::exists(routesPath)) {
+        RoutesFile(routesPath, RecordFile::OpenMode::OpenExisting).forEachLive([&routes](quint16 number, const RouteRecord& record) {
+            routes.add(Route::fromRecord(record, number));
+        });
+    }
+    if (!target.isEmpty()) {
+        writeFile(target, log, routes, distanceUnit);
+        return;
+    }
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        throw CError(QStringLiteral("Could not write to standard output: %1").arg(out.errorString()));
+    write(out, log, routes, distanceUnit);
+    out.flush();
+}
+
+QString ImportError::text() const
+{
+    return QStringLiteral("Line %1: %2").arg(line).arg(what);
+}
+
+ParsedImport parse(const QByteArray& bytes, const RouteTable& routes, DistanceUnit distanceUnit, const std::function<bool(qint64)>& progress)
+{
+    ParsedImport result;
+    Reader reader(bytes);
+    std::vector<Field> fields;
+    ColumnMap map{};
+    RouteNames names(routes);
+    if (reader.atEnd())
+        return ParsedImport{{}, ImportError{1, QStringLiteral("the file is empty: it has no header line")}};
+    if (auto error = reader.next(fields))
+        return ParsedImport{{}, ImportError{1, *error}};
+    if (auto error = mapColumns(fields, map))
+        return ParsedImport{{}, ImportError{1, *error}};
+    result.rows.reserve(static_cast<std::size_t>(bytes.count('\n')));
+    qint64 reported = 0;
+    while (!reader.atEnd()) {
+        const int lineNumber = reader.line();
+        if (auto error = reader.next(fields))
+            return ParsedImport{{}, ImportError{lineNumber, *error}};
+        if (fields.size() == 1 && fields.front().isEmpty())
+            continue; // a blank line
+        ImportRow& row = result.rows.emplace_back();
+        row.line = lineNumber;
+        if (auto error = readRow(fields, map, names, distanceUnit, row))
+            return ParsedImport{{}, ImportError{lineNumber, *error}};
+        if (progress && reader.position() - reported >= kProgressEvery) {
+            reported = reader.position();
+            if (!progress(reported))
+                return ParsedImport{{}, ImportError{0, QStringLiteral("the import was stopped")}};
+        }
+    }
+    return result;
+}
+
+} // namespace LogCsv

@@ -1,0 +1,151 @@
+#include "platform/widgets/logcommands.h"
+
+#include "data/logcsv.h"
+#include "data/logstore.h"
+#include "platform/cerror.h"
+#include "platform/widgets/logundostack.h"
+#include "platform/widgets/messages.h"
+#include "resources/commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStatusBar>
+#include <QUndoStack>
+
+namespace LogCommands {
+
+namespace {
+
+using namespace Commands;
+
+QAction* findItem(QMenu* menu, int command)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == command)
+            return action;
+    }
+    return nullptr;
+}
+
+void showStatus(QWidget* window, const QString& text)
+{
+    if (auto* frame = qobject_cast<QMainWindow*>(window))
+        frame->statusBar()->showMessage(text, 5000);
+}
+
+void exportCsv(QWidget* window, LogStore& log, const DateKey& key)
+{
+    const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Export CSV"), QString(), QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const auto file = log.performances();
+    if (!file)
+        return;
+    LogCsv::writeFile(path, *file, log.routes(), readDistanceUnit(),
+                      [&key](const Performance& p) { return DateKeys::matchesDateKey(key, p.date); });
+    showStatus(window, QStringLiteral("Exported to %1").arg(path));
+}
+
+/** Reads and checks the whole file first, with a progress bar, so that a bad line stores nothing. */
+void importCsv(QWidget* window, LogStore& log)
+{
+    const QString path = QFileDialog::getOpenFileName(window, QStringLiteral("Import CSV"), QString(), QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw CError(QStringLiteral("Could not read %1: %2").arg(path, in.errorString()));
+    const QByteArray bytes = in.readAll();
+
+    QProgressDialog progress(QStringLiteral("Reading %1...").arg(path), QStringLiteral("Cancel"), 0, 1000, window);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    const auto step = [&progress, &bytes](qint64 read) {
+        progress.setValue(static_cast<int>(read * 1000 / std::max<qint64>(1, bytes.size())));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !progress.wasCanceled();
+    };
+    const LogCsv::ParsedImport parsed = LogCsv::parse(bytes, log.routes(), readDistanceUnit(), step);
+    progress.reset();
+    if (parsed.error) {
+        if (parsed.error->line > 0)
+            Messages::whoa(window, QStringLiteral("Nothing was imported from %1.\n%2").arg(path, parsed.error->text()));
+        return;
+    }
+    const LogStore::ImportOutcome outcome = log.importPerformances(parsed.rows);
+    const auto counted = [](std::uint32_t n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    showStatus(window, QStringLiteral("Imported %1 and %2")
+                           .arg(counted(outcome.performances, "performance", "performances"), counted(outcome.routesCreated, "new route", "new routes")));
+}
+
+} // namespace
+
+std::vector<CommandMenuItem> menuItems()
+{
+    return {
+        {Undo, QStringLiteral("~Undo\tCtrl+Z"), {}},
+        {Redo, QStringLiteral("~Redo\tCtrl+Shift+Z"), {}},
+        {0, {}, {}},
+        {ExportCsv, QStringLiteral("~Export CSV..."), {}},
+        {ImportCsv, QStringLiteral("~Import CSV..."), {}},
+    };
+}
+
+void attach(QWidget* window, QMenu* menu, LogStore& log)
+{
+    LogUndoStack& undo = LogUndoStack::of(log);
+    const auto addShortcut = [window](const QKeySequence& keys, const std::function<void()>& run) {
+        auto* action = new QAction(window);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, window, run);
+        window->addAction(action);
+    };
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [window, &undo] { undo.undo(window); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [window, &undo] { undo.redo(window); });
+    QObject::connect(menu, &QMenu::aboutToShow, window, [menu, &undo] {
+        if (QAction* item = findItem(menu, Undo)) {
+            item->setEnabled(undo.stack().canUndo());
+            item->setStatusTip(undo.undoHint());
+        }
+        if (QAction* item = findItem(menu, Redo)) {
+            item->setEnabled(undo.stack().canRedo());
+            item->setStatusTip(undo.redoHint());
+        }
+    });
+}
+
+bool run(int command, QWidget* window, LogStore& log, const DateKey& key)
+{
+    switch (command) {
+    case Undo:
+        LogUndoStack::of(log).undo(window);
+        return true;
+    case Redo:
+        LogUndoStack::of(log).redo(window);
+        return true;
+    case ExportCsv:
+    case ImportCsv:
+        try {
+            if (command == ExportCsv)
+                exportCsv(window, log, key);
+            else
+                importCsv(window, log);
+        } catch (const CError& error) {
+            Messages::whoa(window, error.text());
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace LogCommands
