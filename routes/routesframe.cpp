@@ -4,6 +4,7 @@
 #include "data/logstore.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
+#include "platform/widgets/logcommands.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowcommands.h"
 #include "platform/widgets/windowopener.h"
@@ -52,6 +53,8 @@ RoutesFrame::RoutesFrame(LogStore& store, WindowOpener& opener, QWidget* parent)
     buildView();
     buildStatusLine();
     m_rowMenu = CommandMenu::build(this, rowMenuItems(), [this](int command) { runCommand(command); });
+    // Ctrl+Z brings back a route deleted here, as it does in the other windows of the log.
+    LogCommands::attach(this, m_rowMenu, m_store);
 
     resize(560, 380);
     WindowPlacement::restore(this, QLatin1String(kPlacementKey));

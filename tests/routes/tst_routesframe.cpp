@@ -327,6 +327,16 @@ void TestRoutesFrame::deleteMarksTheRecordAndRemovesTheRow()
     QCOMPARE(routesBytes(), expected);
     QCOMPARE(routesBytes().size(), before.size());
 
+    // Ctrl+Z in the window brings the route back to its slot and its row back to its place.
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame->view(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(routesBytes(), before);
+    QCOMPARE(column(frame, RoutesModel::NameColumn), (QStringList{"Hill", "Lake", "River"}));
+    QTest::keyClick(frame->view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(routesBytes(), expected);
+    QCOMPARE(column(frame, RoutesModel::NameColumn), (QStringList{"Hill", "Lake"}));
+
     // Opened again, the window lists the routes left.
     frame->close();
     QTRY_COMPARE(routesWindows().size(), 0);
