@@ -87,6 +87,7 @@ PerformanceDialog::PerformanceDialog(LogStore& store, qint64 index, std::optiona
         m_record = m_store.performances()->read(static_cast<std::uint32_t>(m_index));
         chooseRoute(m_record.routeNumber);
         showRecord();
+        m_rank->setText(m_store.rankLine(static_cast<std::uint32_t>(m_index)));
         m_date->setFocus(Qt::OtherFocusReason);
     }
     connectHandlers();
@@ -117,10 +118,20 @@ void PerformanceDialog::buildForm()
     time->addStretch(1);
 
     m_pace = new QLabel(this);
+    m_pace->setObjectName(QStringLiteral("pace"));
     m_pace->setTextFormat(Qt::PlainText);
     m_pace->setMinimumWidth(widthFor(m_pace, 12));
 
+    // Where the workout just stored, or the one being edited, stands among the route's times.
+    m_rank = new QLabel(this);
+    m_rank->setObjectName(QStringLiteral("rank"));
+    m_rank->setTextFormat(Qt::PlainText);
+    m_rank->setWordWrap(true);
+    m_rank->setMaximumWidth(widthFor(m_rank, 44));
+
     m_notes = new LimitedTextEdit(kNotesBytes, this);
+    // Every list shows a note on one line: a line break pasted in is stored as a blank.
+    m_notes->setSingleParagraph(true);
     m_notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_notes->setTabChangesFocus(true);
@@ -132,6 +143,7 @@ void PerformanceDialog::buildForm()
     left->addRow(QStringLiteral("Route"), m_routes);
     left->addRow(QStringLiteral("Time"), time);
     left->addRow(QStringLiteral("Pace"), m_pace);
+    left->addRow(m_rank);
     left->addRow(QStringLiteral("Notes"), m_notes);
 
     const auto numberField = [this] {
@@ -260,6 +272,8 @@ void PerformanceDialog::chooseRoute(std::optional<quint16> number)
 
 void PerformanceDialog::takeRouteFromBox()
 {
+    // The standing shown belongs to the route it was told for.
+    m_rank->clear();
     const QVariant number = m_routes->currentData();
     chooseRoute(number.isValid() ? std::optional<quint16>(number.value<quint16>()) : std::nullopt);
 }
@@ -418,7 +432,9 @@ bool PerformanceDialog::save()
     try {
         if (!editedRecordIsStillThere())
             return false;
-        m_store.savePerformance(record, m_index);
+        const std::uint32_t stored = m_store.savePerformance(record, m_index);
+        // Stays while the form clears for the next workout, until the next save or another route.
+        m_rank->setText(m_store.rankLine(stored));
     } catch (const CError& error) {
         Messages::whoa(this, error.text());
         return false;

@@ -98,6 +98,7 @@ private:
     TimeSpinBox* m_minutes = nullptr;
     TimeSpinBox* m_seconds = nullptr;
     QLabel* m_pace = nullptr;
+    QLabel* m_rank = nullptr;
     QLineEdit* m_temperature = nullptr;
     TextSpinBox* m_effort = nullptr;
     QLineEdit* m_weight = nullptr;

@@ -43,6 +43,7 @@ struct Form {
     TimeSpinBox* minutes;
     TimeSpinBox* seconds;
     QLabel* pace;
+    QLabel* rank;
     QLineEdit* temperature;
     TextSpinBox* effort;
     QLineEdit* weight;
@@ -63,10 +64,8 @@ struct Form {
         temperature = numbers.value(0);
         weight = numbers.value(1);
         heartRate = numbers.value(2);
-        for (QLabel* label : d->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (label->textFormat() == Qt::PlainText)
-                pace = label;
-        }
+        pace = d->findChild<QLabel*>(QStringLiteral("pace"), Qt::FindDirectChildrenOnly);
+        rank = d->findChild<QLabel*>(QStringLiteral("rank"), Qt::FindDirectChildrenOnly);
     }
 
     QString time() const
@@ -121,6 +120,7 @@ private slots:
     void recordDeletedMeanwhileIsNotWrittenOver();
     void routeDeletedMeanwhileIsNotUsed();
     void routeCreatedInTheCompanionFormIsChosen();
+    void rankLineTellsWhereTheWorkoutStands();
     void f1ShowsThePanelOfEveryPart();
 
 private:
@@ -388,6 +388,37 @@ void TestPerformanceDialog::tabGoesThroughEveryField()
     const QList<QWidget*> expected{form.routes, form.hours, form.minutes, form.seconds, form.notes, form.temperature,
                                    form.effort, form.weight, form.heartRate, form.dialog->newButton(), form.date};
     QCOMPARE(visited, expected);
+}
+
+void TestPerformanceDialog::rankLineTellsWhereTheWorkoutStands()
+{
+    RouteRecord loop;
+    loop.setNameText(QStringLiteral("Loop"));
+    loop.distance = 5.0f;
+    const quint16 number = m_store->saveRoute(loop, std::nullopt).route.number;
+    for (const quint8 minutes : {30, 25})
+        m_store->savePerformance(performanceOn({1, 3, 2026}, number, {0, minutes, 0}), -1);
+    const std::uint32_t third = m_store->savePerformance(performanceOn({12, 3, 2026}, number, {0, 27, 30}), -1);
+
+    const Form form(open(-1));
+    QCOMPARE(form.rank->text(), QString());
+    chooseRoute(form, QStringLiteral("Loop"));
+    type(form.minutes, QStringLiteral("26"));
+    form.dialog->saveAndClear();
+    const std::uint32_t stored = m_store->performances()->count() - 1;
+    QVERIFY(form.rank->text().startsWith(QStringLiteral("2nd best of 4 on Loop, 0:01:00 behind your best")));
+    QCOMPARE(form.rank->text(), m_store->rankLine(stored));
+    // It stays while the form is empty for the next workout; choosing a route ends it.
+    QCOMPARE(form.routes->currentIndex(), -1);
+    chooseRoute(form, QStringLiteral("Loop"));
+    QCOMPARE(form.rank->text(), QString());
+    // An untimed save tells nothing.
+    form.dialog->saveAndClear();
+    QCOMPARE(form.rank->text(), QString());
+
+    // A form opened on a stored workout tells where that one stood.
+    const Form edited(open(third));
+    QVERIFY(edited.rank->text().startsWith(QStringLiteral("3rd best of 4 on Loop, 0:02:30 behind your best")));
 }
 
 void TestPerformanceDialog::saveNewAppendsListsAndClears()
