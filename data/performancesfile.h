@@ -16,11 +16,15 @@ public:
 
     PerformancesFile();
 
-    /** Opens the log exclusively and stamps its type "Performances File". */
-    void open(const QString& path, RecordFile::OpenMode mode = RecordFile::OpenMode::OpenOrCreate);
+    /** Opens the log, exclusively unless read-only, and stamps its type "Performances File". */
+    void open(const QString& path, RecordFile::OpenMode mode = RecordFile::OpenMode::OpenOrCreate,
+              RecordFile::Access access = RecordFile::Access::ReadWrite);
     void close();
     bool isOpen() const;
+    bool isReadOnly() const;
     QString path() const;
+    /** Whether the open log is still the file its path names; see RecordFile::presence. */
+    RecordFile::Presence presence() const;
 
     std::uint32_t count() const;
     Performance read(std::uint32_t index) const;
@@ -37,7 +41,10 @@ public:
     template <typename Visit>
     void forEachLive(std::uint32_t first, std::uint32_t end, Visit&& visit) const;
 
-    /** Copies every record, deleted ones included, to the same index of a new file at `target`. */
+    /**
+     * Copies every record, deleted ones included, to the same index of a new file at `target`,
+     * flushed to disk; a copy that fails part way is removed.
+     */
     void copyTo(const QString& target) const;
 
     /** The scratch log used while the window shows "Untitled". */
