@@ -9,19 +9,22 @@ YearMonthIndex YearMonthIndex::of(const PerformancesFile& file)
     constexpr std::size_t kYears = std::size_t{1} << 16;
     constexpr quint16 kYearSeen = 1;
     std::vector<quint16> flags(kYears, 0);
+    // The years met, so that a small log does not walk all 65,536 flag words afterwards.
+    std::vector<quint16> seen;
     YearMonthIndex index;
     file.forEachLive(0, file.count(), [&](std::uint32_t, const Performance& performance) {
         const Date& date = performance.date;
-        if (date.month <= 12)
+        if (date.month <= 12) {
+            if (flags[date.year] == 0)
+                seen.push_back(date.year);
             flags[date.year] |= static_cast<quint16>(kYearSeen | (1u << date.month));
-        else
+        } else {
             index.add(date);
+        }
         return true;
     });
-    for (std::size_t year = 0; year < kYears; ++year) {
-        if (flags[year] == 0)
-            continue;
-        MonthSet& months = index.m_years[static_cast<quint16>(year)];
+    for (const quint16 year : seen) {
+        MonthSet& months = index.m_years[year];
         for (int month = 1; month <= 12; ++month) {
             if (flags[year] & (1u << month))
                 months.set(static_cast<std::size_t>(month));
