@@ -270,7 +270,8 @@ LogStore::RouteSave LogStore::saveRoute(const RouteRecord& record, std::optional
     if (isReadOnly())
         throw CError(kReadOnly.arg(m_path));
     RoutesFile file(RoutesFile::currentPath());
-    const bool keepsItsName = edited && record.nameText() == edited->name;
+    // The record may keep the untrimmed bytes of the name it was read with.
+    const bool keepsItsName = edited && Text::trim(record.nameText()) == edited->name;
     if (!keepsItsName && file.hasName(record.nameText()))
         return {RouteSave::Outcome::NameTaken, {}};
 

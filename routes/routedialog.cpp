@@ -109,13 +109,17 @@ void RouteDialog::load(std::optional<quint16> number)
     showRoute(*route);
     m_route = route->number;
     m_routesPath = RoutesFile::currentPath();
+    m_stored = route->record;
 }
 
 void RouteDialog::showRoute(const Route& route)
 {
-    m_name->setText(QString::fromUtf8(Text::fitted(route.name, kNameBytes)));
+    // Shown whole: a name of an older 8-bit program may take more bytes as UTF-8 than its field.
+    m_name->setText(route.name);
     m_distance->setText(Formats::distanceText(route.distance));
     m_rating->setText(route.rating.left(1));
+    m_shownDistance = m_distance->text();
+    m_shownRating = m_rating->text();
     m_description->setLimitedText(route.description);
     m_paceUnits->setValue(route.paceUnits);
 }
@@ -129,6 +133,7 @@ void RouteDialog::clear()
     m_description->clear();
     m_paceUnits->setValue(0);
     m_route.reset();
+    m_stored.reset();
 }
 
 float RouteDialog::readDistance(const QString& text)
@@ -140,11 +145,17 @@ float RouteDialog::readDistance(const QString& text)
 
 RouteRecord RouteDialog::recordFromForm(const QString& name) const
 {
-    RouteRecord record;
+    // An edit starts from the stored record, so that what the user left alone is written back
+    // byte for byte: texts of an older 8-bit program, a distance "%g" would round.
+    RouteRecord record = m_route && m_stored ? *m_stored : RouteRecord{};
+    record.status = 0;
     record.setNameText(name);
-    record.distance = readDistance(m_distance->text());
+    const bool edit = m_route && m_stored;
+    if (!edit || m_distance->text() != m_shownDistance)
+        record.distance = readDistance(m_distance->text());
     const QString rating = m_rating->text();
-    record.rating = rating.isEmpty() ? 0 : static_cast<char>(rating.at(0).toLatin1());
+    if (!edit || rating != m_shownRating)
+        record.rating = rating.isEmpty() ? 0 : static_cast<char>(rating.at(0).toLatin1());
     record.setDescriptionText(m_description->toPlainText());
     record.paceUnits = static_cast<quint8>(m_paceUnits->value());
     return record;
