@@ -8,6 +8,7 @@
 #include "platform/cerror.h"
 #include "platform/filesystem.h"
 #include "readonlyguard.h"
+#include "filesizelimit.h"
 #include "scratchdirectory.h"
 #include "storesignals.h"
 
@@ -54,30 +55,6 @@ QString errorText(Body&& body)
     }
     return QStringLiteral("<no CError raised>");
 }
-
-/** Lowers the file size limit, with SIGXFSZ ignored, so a write past it fails with EFBIG. */
-class FileSizeLimit final {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous {};
-    void (*m_previousHandler)(int) = SIG_DFL;
-};
 
 enum class Fate { Deleted, MovedAway, Replaced };
 

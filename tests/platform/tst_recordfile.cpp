@@ -3,6 +3,7 @@
 
 #include "platform/cerror.h"
 #include "platform/recordfile.h"
+#include "filesizelimit.h"
 #include "scratchdirectory.h"
 
 #include <QProcess>
@@ -72,30 +73,6 @@ int probe(const QString& path, const QString& mode, const QStringList& extra = {
         *output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return process.exitCode();
 }
-
-/** Lowers the file size limit for the life of the object, with SIGXFSZ ignored, so a write past it fails with EFBIG. */
-class FileSizeLimit final {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous {};
-    void (*m_previousHandler)(int) = SIG_DFL;
-};
 
 } // namespace
 
