@@ -2,13 +2,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench install clean demo
+.PHONY: run test build deps bench install clean demo fuzz sanitize crashtest
 
 run: build
 	$(BUILD)/korvalo
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@if tools/have-libfuzzer; then $(MAKE) --no-print-directory fuzz; else echo "make test: clang with libFuzzer is not installed, the fuzz run is skipped"; fi
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -35,5 +36,31 @@ $(BUILD)/.deps: tools/install-deps
 $(BUILD)/build.ninja: $(BUILD)/.deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# Safety checks. `make fuzz` runs the fuzz target of the load path for FUZZ_SECONDS (FUZZ_JOBS
+# processes at once) from the seed corpus in tests/fuzz/corpus and fails on a crash; `make
+# sanitize` runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
+# `make crashtest` kills a saving process CRASH_KILLS times.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_JOBS ?= 1
+SANITIZE_BUILD ?= build-sanitize
+CRASH_KILLS ?= 200
+
+fuzz: $(BUILD)/.deps
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALO_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz_load -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/crashes
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_load -max_total_time=$(FUZZ_SECONDS) $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
+		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/crashes/ $(abspath $(FUZZ_BUILD))/corpus $(CURDIR)/tests/fuzz/corpus
+
+sanitize: $(BUILD)/.deps
+	@[ -f $(SANITIZE_BUILD)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVALO_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+crashtest: build
+	cd $(BUILD) && KORVALO_CRASH_KILLS=$(CRASH_KILLS) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -R tst_crash
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)

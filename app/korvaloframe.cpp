@@ -290,7 +290,8 @@ void KorvaloFrame::buildTree()
 void KorvaloFrame::updateTitle()
 {
     const QString shown = m_log.isUntitled() ? Strings::text(Strings::Untitled) : m_log.path();
-    setWindowTitle(Strings::text(Strings::ProgramName) + QStringLiteral(" - ") + shown);
+    const QString readOnly = m_log.isReadOnly() ? QStringLiteral(" (read-only)") : QString();
+    setWindowTitle(Strings::text(Strings::ProgramName) + QStringLiteral(" - ") + shown + readOnly);
 }
 
 void KorvaloFrame::showNodeMenu(const QModelIndex& index, const QPoint& globalPos)

@@ -5,11 +5,15 @@
 #include "data/routesfile.h"
 #include "data/units.h"
 #include "platform/cerror.h"
+#include "platform/filesystem.h"
 #include "platform/text.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cerrno>
 
 const QString LogStore::kUntitledHeldText = QStringLiteral("Korvalo is already running with the untitled log.");
 
@@ -21,49 +25,188 @@ LogStore::~LogStore()
         m_file->close();
 }
 
+namespace {
+
+bool isRefusal(const CError& error)
+{
+    return error.errorNumber() == EACCES || error.errorNumber() == EROFS || error.errorNumber() == EPERM;
+}
+
+/**
+ * Opens a log read/write, or read-only when the user may read it but not write it. Its type is
+ * stamped only once its records have shown that it is a log.
+ */
+void openLogFile(PerformancesFile& file, const QString& path, RecordFile::OpenMode mode)
+{
+    try {
+        file.openUnstamped(path, mode);
+        return;
+    } catch (const CError& error) {
+        if (!isRefusal(error) || !QFileInfo::exists(path))
+            throw;
+    }
+    file.openUnstamped(path, RecordFile::OpenMode::OpenExisting, RecordFile::Access::ReadOnly);
+}
+
+/** Files written by a Save as, removed again unless the Save as completes. */
+class WrittenFiles final {
+public:
+    WrittenFiles() = default;
+    ~WrittenFiles()
+    {
+        for (const QString& path : m_paths)
+            QFile::remove(path);
+    }
+    WrittenFiles(const WrittenFiles&) = delete;
+    WrittenFiles& operator=(const WrittenFiles&) = delete;
+
+    void add(const QString& path) { m_paths << path; }
+    void keep() { m_paths.clear(); }
+
+private:
+    QStringList m_paths;
+};
+
+const QString kReadOnly = QStringLiteral("This log is read-only: %1 can be viewed but not changed. Nothing was saved.");
+const QString kDeleted = QStringLiteral("The log %1 has been deleted or moved away by another program, so nothing was "
+                                        "saved: a change would be lost with it. Save as keeps the open log under a new name.");
+const QString kReplaced = QStringLiteral("Another file has taken the place of the log %1, so nothing was saved: a change "
+                                         "would go to a log that nobody can open again. Save as keeps the open log under a new name.");
+
+} // namespace
+
+bool LogStore::isReadOnly() const
+{
+    return m_file && m_file->isReadOnly();
+}
+
+void LogStore::requireChangeable() const
+{
+    if (!m_file)
+        throw CError(QStringLiteral("No performances file is open"));
+    if (m_file->isReadOnly())
+        throw CError(kReadOnly.arg(m_path));
+    switch (m_file->presence()) {
+    case RecordFile::Presence::Named:
+        return;
+    case RecordFile::Presence::Deleted:
+        throw CError(kDeleted.arg(m_path));
+    case RecordFile::Presence::Replaced:
+        throw CError(kReplaced.arg(m_path));
+    }
+}
+
 void LogStore::loadUntitled()
 {
-    releaseLog(UntitledLog::Keep);
-    load(PerformancesFile::untitledPath(), true);
+    replaceWithUntitled(UntitledLog::Keep);
 }
 
 void LogStore::loadNamed(const QString& path)
 {
-    releaseLog(UntitledLog::Keep);
-    load(path, false);
+    if (!isOpenLog(path)) {
+        switchTo(prepare(path, false, RecordFile::OpenMode::OpenOrCreate), UntitledLog::Keep);
+        return;
+    }
+    // Loading the log that is open reads it afresh: it must be let go before it can be opened again.
+    emit aboutToLoad();
+    letGoOfLog(UntitledLog::Keep);
+    install(prepare(path, false, RecordFile::OpenMode::OpenOrCreate));
+}
+
+bool LogStore::isOpenLog(const QString& path) const
+{
+    if (!m_file)
+        return false;
+    const QString open = QFileInfo(m_file->path()).canonicalFilePath();
+    return !open.isEmpty() && QFileInfo(path).canonicalFilePath() == open;
 }
 
 void LogStore::newUntitled()
 {
-    releaseLog(UntitledLog::Discard);
-    load(PerformancesFile::untitledPath(), true);
+    replaceWithUntitled(UntitledLog::Discard);
 }
 
 void LogStore::openExisting(const QString& path)
 {
-    CheckedLog log = openChecked(path, RecordFile::OpenMode::OpenExisting);
-    releaseLog(UntitledLog::Discard);
-    adopt(std::move(log), path, false);
+    switchTo(prepare(path, false, RecordFile::OpenMode::OpenExisting), UntitledLog::Discard);
 }
 
 void LogStore::saveAs(const QString& target)
 {
-    writableFile().copyTo(target);
-    releaseLog(UntitledLog::Discard);
-    carryRoutesTo(PerformancesFile::directoryPart(target));
-    load(target, false);
+    if (!m_file)
+        throw CError(QStringLiteral("No performances file is open"));
+    WrittenFiles written;
+    const QString targetRoutes = PerformancesFile::directoryPart(target) + QLatin1Char('/') + QLatin1String(RoutesFile::kFileName);
+    if (carryRoutesTo(targetRoutes))
+        written.add(targetRoutes);
+    m_file->copyTo(target);
+    written.add(target);
+    PreparedLog copy = prepare(target, false, RecordFile::OpenMode::OpenExisting);
+    switchTo(std::move(copy), UntitledLog::Discard);
+    written.keep();
 }
 
 void LogStore::closeDiscardingUntitled()
 {
-    releaseLog(UntitledLog::Discard);
+    emit aboutToLoad();
+    letGoOfLog(UntitledLog::Discard);
 }
 
-void LogStore::releaseLog(UntitledLog untitledLog)
+LogStore::PreparedLog LogStore::prepare(const QString& path, bool untitled, RecordFile::OpenMode mode) const
+{
+    PreparedLog log{.file = std::make_shared<PerformancesFile>(), .path = path, .untitled = untitled};
+    try {
+        openLogFile(*log.file, path, mode);
+    } catch (const CError&) {
+        // The scratch file's name means nothing to the user; the copy that holds it does.
+        if (untitled && RecordFile::isHeldElsewhere(path))
+            throw CError(kUntitledHeldText);
+        throw;
+    }
+    indexRecords(log);
+    if (untitled)
+        return log;
+    const QString previousDirectory = QDir::currentPath();
+    // A directory that cannot be entered leaves the routes of the current one in use.
+    QDir::setCurrent(PerformancesFile::directoryPart(path));
+    try {
+        log.routes = RoutesFile::readRoutes(RoutesFile::currentPath());
+    } catch (const CError&) {
+        QDir::setCurrent(previousDirectory);
+        throw;
+    }
+    return log;
+}
+
+void LogStore::switchTo(PreparedLog log, UntitledLog untitledLog)
 {
     emit aboutToLoad();
-    if (m_file)
-        m_file->close();
+    letGoOfLog(untitledLog);
+    install(std::move(log));
+}
+
+void LogStore::replaceWithUntitled(UntitledLog untitledLog)
+{
+    if (!m_file || !m_untitled) {
+        switchTo(prepare(PerformancesFile::untitledPath(), true, RecordFile::OpenMode::OpenOrCreate), untitledLog);
+        return;
+    }
+    // The untitled log is the one open: it must be let go before it can be opened, or made, again.
+    emit aboutToLoad();
+    letGoOfLog(untitledLog);
+    install(prepare(PerformancesFile::untitledPath(), true, RecordFile::OpenMode::OpenOrCreate));
+}
+
+void LogStore::letGoOfLog(UntitledLog untitledLog)
+{
+    if (!m_file)
+        return;
+    bool stillNamed = false;
+    try {
+        stillNamed = m_file->presence() == RecordFile::Presence::Named;
+    } catch (const CError&) {
+    }
+    m_file->close();
     m_file.reset();
     m_yearMonths = YearMonthIndex();
     m_routeTimes.clear();
@@ -71,80 +214,66 @@ void LogStore::releaseLog(UntitledLog untitledLog)
         m_history.clear();
         emit historyCleared();
     }
-    if (untitledLog == UntitledLog::Discard && m_untitled)
+    // A file that another program put in the untitled log's place is not ours to delete.
+    if (untitledLog == UntitledLog::Discard && m_untitled && stillNamed)
         QFile::remove(PerformancesFile::untitledPath());
 }
 
-void LogStore::load(const QString& path, bool untitled)
+void LogStore::indexRecords(PreparedLog& log)
 {
-    try {
-        adopt(openChecked(path, RecordFile::OpenMode::OpenOrCreate), path, untitled);
-    } catch (const CError&) {
-        // The scratch file's name means nothing to the user; the copy that holds it does.
-        if (untitled && RecordFile::isHeldElsewhere(path))
-            throw CError(kUntitledHeldText);
-        throw;
-    }
-}
-
-LogStore::CheckedLog LogStore::openChecked(const QString& path, RecordFile::OpenMode mode)
-{
-    auto file = std::make_shared<PerformancesFile>();
-    file->openUnstamped(path, mode);
     // The pass that finds the years and months of the tree is the one that checks the records
     // and ranks the times of every route.
+    const PerformancesFile& file = *log.file;
     YearMonthIndex::Builder months;
-    RouteTimes::Builder times(file->count());
-    file->forEachLive(
-        0, file->count(),
+    RouteTimes::Builder times(file.count());
+    file.forEachLive(
+        0, file.count(),
         [&](std::uint32_t index, const Performance& performance) {
             months.add(performance.date);
             times.add(index, performance);
             return true;
         },
         [&months](std::uint32_t) { months.addDamaged(); });
-    YearMonthIndex yearMonths = months.finish();
-    if (yearMonths.isForeign()) {
-        file->close();
-        throw ForeignFileError(path);
+    log.yearMonths = months.finish();
+    if (log.yearMonths.isForeign()) {
+        log.file->close();
+        throw ForeignFileError(log.path);
     }
-    file->stampType();
-    return {.file = std::move(file), .yearMonths = std::move(yearMonths), .routeTimes = times.finish()};
+    log.file->stampType();
+    log.routeTimes = times.finish();
 }
 
-void LogStore::adopt(CheckedLog log, const QString& path, bool untitled)
+void LogStore::install(PreparedLog log)
 {
     m_file = std::move(log.file);
+    m_path = log.path;
+    m_untitled = log.untitled;
     m_yearMonths = std::move(log.yearMonths);
     m_routeTimes = std::move(log.routeTimes);
-    m_path = path;
-    m_untitled = untitled;
-    if (!untitled) {
+    if (log.routes) {
+        emit routesReloaded();
         m_routes.clear();
-        // A directory that cannot be entered leaves the routes of the current one in use.
-        QDir::setCurrent(PerformancesFile::directoryPart(path));
-        loadRoutes();
+        for (const Route& route : *log.routes)
+            m_routes.add(route);
     }
     emit loaded();
 }
 
-void LogStore::carryRoutesTo(const QString& targetDirectory)
+bool LogStore::carryRoutesTo(const QString& targetRoutes) const
 {
-    const QString targetRoutes = targetDirectory + QLatin1Char('/') + QLatin1String(RoutesFile::kFileName);
-    try {
-        RoutesFile existing(targetRoutes, RecordFile::OpenMode::OpenExisting);
-        return; // the target directory's own routes stay in use, even when they differ
-    } catch (const CError&) {
-    }
-    QFile routes(RoutesFile::currentPath());
-    if (!routes.copy(targetRoutes))
-        throw CError(QStringLiteral("Could not copy %1 to %2: %3").arg(routes.fileName(), targetRoutes, routes.errorString()));
+    if (QFileInfo(targetRoutes).isFile())
+        return false; // the target directory's own routes stay in use, even when they differ
+    const QString routes = RoutesFile::currentPath();
+    // A directory whose routes file could not be made has no routes to carry.
+    if (m_routes.size() == 0 && !QFileInfo::exists(routes))
+        return false;
+    FileSystem::copyToNewFile(routes, targetRoutes);
+    return true;
 }
 
-PerformancesFile& LogStore::writableFile()
+PerformancesFile& LogStore::changeableFile()
 {
-    if (!m_file)
-        throw CError(QStringLiteral("No performances file is open"));
+    requireChangeable();
     return *m_file;
 }
 
@@ -192,7 +321,7 @@ QString LogStore::rankLine(std::uint32_t index) const
 std::uint32_t LogStore::savePerformance(const Performance& performance, qint64 index)
 {
     if (index < 0) {
-        const std::uint32_t stored = writableFile().append(performance);
+        const std::uint32_t stored = changeableFile().append(performance);
         announceStored(performance, stored, Stored::Added);
         recordChange(LogChange{.kind = LogChange::Kind::PerformanceAdded,
                                .index = stored,
@@ -203,7 +332,7 @@ std::uint32_t LogStore::savePerformance(const Performance& performance, qint64 i
         return stored;
     }
     const auto stored = static_cast<std::uint32_t>(index);
-    PerformancesFile& file = writableFile();
+    PerformancesFile& file = changeableFile();
     const Performance before = file.read(stored);
     // A deleted record stays deleted: an edit of it would be written where nobody sees it again.
     if (before.isDeleted())
@@ -221,8 +350,8 @@ std::uint32_t LogStore::savePerformance(const Performance& performance, qint64 i
 
 void LogStore::deletePerformance(std::uint32_t index)
 {
-    const Performance before = writableFile().read(index);
-    writableFile().markDeleted(index);
+    const Performance before = changeableFile().read(index);
+    changeableFile().markDeleted(index);
     announceRemoved(index);
     if (before.isDeleted())
         return; // deleting a deleted record changes nothing that an undo could give back
@@ -290,7 +419,7 @@ bool LogStore::redo()
 void LogStore::apply(const LogChange& change, Direction direction)
 {
     const bool back = direction == Direction::Back;
-    PerformancesFile& file = writableFile();
+    PerformancesFile& file = changeableFile();
     switch (change.kind) {
     case LogChange::Kind::PerformanceAdded:
         if (back) {
@@ -353,7 +482,7 @@ void LogStore::removeRouteRecord(quint16 number)
 
 LogStore::ImportOutcome LogStore::importPerformances(const std::vector<LogCsv::ImportRow>& rows)
 {
-    PerformancesFile& file = writableFile();
+    PerformancesFile& file = changeableFile();
     ImportOutcome outcome;
     QHash<QString, quint16> numbers;
     std::vector<Performance> performances;
@@ -410,8 +539,8 @@ LogStore::ImportOutcome LogStore::importPerformances(const std::vector<LogCsv::I
 void LogStore::loadRoutes()
 {
     emit routesReloaded();
-    const RoutesFile file(RoutesFile::currentPath());
-    file.forEachLive([this](quint16 number, const RouteRecord& record) { m_routes.add(Route::fromRecord(record, number)); });
+    for (const Route& route : RoutesFile::readRoutes(RoutesFile::currentPath()))
+        m_routes.add(route);
 }
 
 std::optional<Route> LogStore::findRouteByNumber(quint16 number) const
@@ -444,8 +573,11 @@ LogStore::RouteSave LogStore::saveRoute(const RouteRecord& record, std::optional
         if (!edited)
             return {RouteSave::Outcome::RouteGone, {}};
     }
+    if (isReadOnly())
+        throw CError(kReadOnly.arg(m_path));
     RoutesFile file(RoutesFile::currentPath());
-    const bool keepsItsName = edited && record.nameBytes() == edited->nameBytes;
+    // The record may keep the untrimmed bytes of the name it was read with.
+    const bool keepsItsName = edited && Route::fromRecord(record, edited->number).nameBytes == edited->nameBytes;
     if (!keepsItsName && file.hasNameBytes(record.nameBytes()))
         return {RouteSave::Outcome::NameTaken, {}};
 

@@ -48,6 +48,13 @@ public:
     ~LogStore() override;
 
     bool isUntitled() const { return m_untitled; }
+    /** A log the user may read but not write is open read-only: it can be viewed, never changed. */
+    bool isReadOnly() const;
+    /**
+     * Raises CError, with a text for the user, when the open log cannot take a change: none is
+     * open, it is read-only, or another program has deleted it or put another file in its place.
+     */
+    void requireChangeable() const;
     /** The path of the open log as it was given. */
     QString path() const { return m_path; }
     /**
@@ -79,12 +86,17 @@ public:
     /** New: discards the untitled log, if open, and starts an empty one. */
     void newUntitled();
     /**
-     * Open: the file must exist, be openable and be a log before the current log is given up.
-     * Throws ForeignFileError, leaving the file as it was, when none of its records can be a
-     * performance. Every load checks the same way; a damaged record is left out, not refused.
+     * Open: the file must exist, be openable and be a log, and the routes of its directory
+     * readable, before the current log is given up; on a failure the current log stays open and
+     * unchanged. Throws ForeignFileError, leaving the file as it was, when none of its records
+     * can be a performance. Every load checks the same way; a damaged record is left out.
      */
     void openExisting(const QString& path);
-    /** Save as: copies the log to `target`, carries the routes along and loads the copy. */
+    /**
+     * Save as: copies the log to `target` (from the open file itself, so a log deleted meanwhile is
+     * saved too), carries the routes along and loads the copy. Only when both copies are whole and
+     * loaded is the current log given up; on a failure what was written is removed again.
+     */
     void saveAs(const QString& target);
     /** Closes the log; the untitled log is deleted, since nobody can reach it afterwards. */
     void closeDiscardingUntitled();
@@ -185,23 +197,38 @@ signals:
 
 private:
     enum class UntitledLog { Keep, Discard };
-    /** Closes the windows of the open log and the log itself. */
-    void releaseLog(UntitledLog untitledLog);
-    void load(const QString& path, bool untitled);
-    /** A log opened and checked, not yet in use. */
-    struct CheckedLog {
+    /** A log opened and checked, and the routes of its directory read, but not yet in use. */
+    struct PreparedLog {
         std::shared_ptr<PerformancesFile> file;
+        QString path;
+        bool untitled = false;
+        /** None for the untitled log, which keeps the routes in use. */
+        std::optional<std::vector<Route>> routes;
         YearMonthIndex yearMonths;
         RouteTimes routeTimes;
     };
+
     /**
-     * Opens `path` and reads it through once, building the year and month index and the route
-     * times on the way; a foreign file is closed unstamped and refused.
+     * Opens `path` (read-only when the user may only read it) and, for a named log, enters its
+     * directory and reads its routes. On a failure the current directory is put back.
      */
-    static CheckedLog openChecked(const QString& path, RecordFile::OpenMode mode);
-    void adopt(CheckedLog log, const QString& path, bool untitled);
-    void carryRoutesTo(const QString& targetDirectory);
-    PerformancesFile& writableFile();
+    PreparedLog prepare(const QString& path, bool untitled, RecordFile::OpenMode mode) const;
+    /**
+     * Reads the prepared log through once, building the year and month index and the route
+     * times; a foreign file is closed unstamped and refused, a log is stamped.
+     */
+    static void indexRecords(PreparedLog& log);
+    /** Closes the windows of the open log and the log itself, then puts `log` in its place. */
+    void switchTo(PreparedLog log, UntitledLog untitledLog);
+    void replaceWithUntitled(UntitledLog untitledLog);
+    /** Whether `path` names the file of the open log. */
+    bool isOpenLog(const QString& path) const;
+    /** Closes the open log; the untitled log is deleted only while it is still the file its path names. */
+    void letGoOfLog(UntitledLog untitledLog);
+    void install(PreparedLog log);
+    /** Copies the current routes file to `targetRoutes` when that has none; returns whether it did. */
+    bool carryRoutesTo(const QString& targetRoutes) const;
+    PerformancesFile& changeableFile();
     /** Puts `performance` (none: deleted) at `index` into the route times; returns the routes whose best moved. */
     std::vector<quint16> reindex(std::uint32_t index, const Performance* performance);
     void announceMovedBests(const std::vector<quint16>& routes);

@@ -15,7 +15,7 @@ QString Performance::notesText() const
 
 void Performance::setNotesText(const QString& text)
 {
-    Text::toField(text, notes.data(), static_cast<int>(notes.size()));
+    Text::storeField(text, notes.data(), static_cast<int>(notes.size()));
 }
 
 namespace {

@@ -30,8 +30,13 @@ struct Performance {
      */
     bool isPlausible() const;
 
+    /** The notes as shown: UTF-8, or Windows-1252 for the bytes of an older 8-bit program. */
     QString notesText() const;
-    /** Stores `text` cut to the field's width; a note of full width has no terminator. */
+    /**
+     * Stores `text` cut to the field's width; a note of full width has no terminator. When the
+     * notes already read as `text` their bytes are kept, so an edit that leaves the notes alone
+     * writes them back byte for byte.
+     */
     void setNotesText(const QString& text);
 
     static Performance decode(const char* record);

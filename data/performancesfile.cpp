@@ -1,21 +1,23 @@
 #include "data/performancesfile.h"
 
 #include "data/littleendian.h"
+#include "platform/cerror.h"
 #include "platform/filetype.h"
 
 #include <QDir>
+#include <QFile>
 
 PerformancesFile::PerformancesFile() : m_file(PerformanceRecord::kSize) {}
 
-void PerformancesFile::open(const QString& path, RecordFile::OpenMode mode)
+void PerformancesFile::open(const QString& path, RecordFile::OpenMode mode, RecordFile::Access access)
 {
-    openUnstamped(path, mode);
+    openUnstamped(path, mode, access);
     stampType();
 }
 
-void PerformancesFile::openUnstamped(const QString& path, RecordFile::OpenMode mode)
+void PerformancesFile::openUnstamped(const QString& path, RecordFile::OpenMode mode, RecordFile::Access access)
 {
-    m_file.open(path, mode);
+    m_file.open(path, mode, access);
 }
 
 void PerformancesFile::stampType()
@@ -31,6 +33,16 @@ void PerformancesFile::close()
 bool PerformancesFile::isOpen() const
 {
     return m_file.isOpen();
+}
+
+bool PerformancesFile::isReadOnly() const
+{
+    return m_file.isReadOnly();
+}
+
+RecordFile::Presence PerformancesFile::presence() const
+{
+    return m_file.presence();
 }
 
 QString PerformancesFile::path() const
@@ -82,12 +94,19 @@ void PerformancesFile::copyTo(const QString& target) const
 {
     RecordFile copy(PerformanceRecord::kSize);
     copy.open(target, RecordFile::OpenMode::CreateOrReplace);
-    copy.setType(QString::fromLatin1(kPerformancesMimeType));
-    m_file.forEachBlock(0, m_file.count(), [&copy](std::uint32_t first, const char* records, std::uint32_t n) {
-        copy.writeMany(first, n, records, RecordFile::Sync::Later);
-        return true;
-    });
-    copy.sync();
+    try {
+        copy.setType(QString::fromLatin1(kPerformancesMimeType));
+        m_file.forEachBlock(0, m_file.count(), [&copy](std::uint32_t first, const char* records, std::uint32_t n) {
+            copy.writeMany(first, n, records, RecordFile::Sync::Later);
+            return true;
+        });
+        copy.sync();
+    } catch (const CError&) {
+        // A copy that is not whole is no log: nobody must mistake it for one.
+        copy.close();
+        QFile::remove(target);
+        throw;
+    }
     copy.close();
 }
 

@@ -19,15 +19,19 @@ public:
 
     PerformancesFile();
 
-    /** Opens the log exclusively and stamps its type "Performances File". */
-    void open(const QString& path, RecordFile::OpenMode mode = RecordFile::OpenMode::OpenOrCreate);
-    /** Opens the file exclusively as `open` does, but leaves its type alone until stampType. */
-    void openUnstamped(const QString& path, RecordFile::OpenMode mode);
+    /** Opens the log, exclusively unless read-only, and stamps its type "Performances File". */
+    void open(const QString& path, RecordFile::OpenMode mode = RecordFile::OpenMode::OpenOrCreate,
+              RecordFile::Access access = RecordFile::Access::ReadWrite);
+    /** Opens the file as `open` does, but leaves its type alone until stampType. */
+    void openUnstamped(const QString& path, RecordFile::OpenMode mode, RecordFile::Access access = RecordFile::Access::ReadWrite);
     /** Stamps the open file's type "Performances File"; best effort. */
     void stampType();
     void close();
     bool isOpen() const;
+    bool isReadOnly() const;
     QString path() const;
+    /** Whether the open log is still the file its path names; see RecordFile::presence. */
+    RecordFile::Presence presence() const;
 
     std::uint32_t count() const;
     Performance read(std::uint32_t index) const;
@@ -50,7 +54,10 @@ public:
     template <typename Visit, typename PassedOver>
     void forEachLive(std::uint32_t first, std::uint32_t end, Visit&& visit, PassedOver&& passedOver) const;
 
-    /** Copies every record, deleted ones included, to the same index of a new file at `target`. */
+    /**
+     * Copies every record, deleted ones included, to the same index of a new file at `target`,
+     * flushed to disk; a copy that fails part way is removed.
+     */
     void copyTo(const QString& target) const;
 
     /** The scratch log used while the window shows "Untitled". */

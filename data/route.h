@@ -21,6 +21,8 @@ struct Route {
     QString description;
     quint16 number = 0;
     quint8 paceUnits = 0;
+    /** The record as the routes file holds it, so that an edit writes back what the user left alone. */
+    RouteRecord record;
 
     /** The route of `record`, with name and description trimmed. */
     static Route fromRecord(const RouteRecord& record, quint16 number);

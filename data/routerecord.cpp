@@ -25,14 +25,26 @@ QString RouteRecord::descriptionText() const
     return Text::fromField(description.data(), static_cast<int>(description.size()));
 }
 
+namespace {
+
+/** Stores `text` unless the field reads as it, untrimmed or trimmed. */
+void storeShownText(const QString& text, char* field, int width)
+{
+    if (Text::trim(Text::fromField(field, width)) == text)
+        return;
+    Text::storeField(text, field, width);
+}
+
+} // namespace
+
 void RouteRecord::setNameText(const QString& text)
 {
-    Text::toField(text, name.data(), static_cast<int>(name.size()));
+    storeShownText(text, name.data(), static_cast<int>(name.size()));
 }
 
 void RouteRecord::setDescriptionText(const QString& text)
 {
-    Text::toField(text, description.data(), static_cast<int>(description.size()));
+    storeShownText(text, description.data(), static_cast<int>(description.size()));
 }
 
 RouteRecord RouteRecord::decode(const char* record)

@@ -38,10 +38,16 @@ struct RouteRecord {
 
     bool isDeleted() const { return status == RouteLayout::kDeleted; }
 
+    /** The texts as stored, untrimmed: UTF-8, or Windows-1252 for the bytes of an older 8-bit program. */
     QString nameText() const;
     /** The name's bytes as stored: up to the first zero byte or the end of the field. */
     QByteArray nameBytes() const;
     QString descriptionText() const;
+    /**
+     * Store `text`, cut to the field's width. A field that already reads as `text`, as stored or
+     * trimmed as a route shows it, keeps its bytes: a text the user did not change is written
+     * back byte for byte.
+     */
     void setNameText(const QString& text);
     void setDescriptionText(const QString& text);
 

@@ -3,11 +3,43 @@
 #include "platform/cerror.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 
 
-RoutesFile::RoutesFile(const QString& path, RecordFile::OpenMode mode) : m_file(RouteLayout::kSize)
+RoutesFile::RoutesFile(const QString& path, RecordFile::OpenMode mode, RecordFile::Access access) : m_file(RouteLayout::kSize)
 {
-    m_file.open(path, mode);
+    m_file.open(path, mode, access);
+}
+
+namespace {
+
+bool isRefusal(const CError& error)
+{
+    return error.errorNumber() == EACCES || error.errorNumber() == EROFS || error.errorNumber() == EPERM;
+}
+
+std::vector<Route> routesOf(const RoutesFile& file)
+{
+    std::vector<Route> routes;
+    file.forEachLive([&routes](quint16 number, const RouteRecord& record) { routes.push_back(Route::fromRecord(record, number)); });
+    return routes;
+}
+
+} // namespace
+
+std::vector<Route> RoutesFile::readRoutes(const QString& path)
+{
+    try {
+        return routesOf(RoutesFile(path));
+    } catch (const CError& error) {
+        if (!isRefusal(error))
+            throw;
+    }
+    if (!QFileInfo::exists(path))
+        return {};
+    return routesOf(RoutesFile(path, RecordFile::OpenMode::OpenExisting, RecordFile::Access::ReadOnly));
 }
 
 QString RoutesFile::currentPath()

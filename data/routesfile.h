@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/route.h"
 #include "data/routerecord.h"
 #include "platform/recordfile.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 /**
  * The routes file of a directory, "routes.dat": consecutive 124-byte route records. It is not
@@ -21,7 +23,15 @@ public:
     /** "routes.dat" in the current directory. */
     static QString currentPath();
 
-    explicit RoutesFile(const QString& path, RecordFile::OpenMode mode = RecordFile::OpenMode::OpenOrCreate);
+    explicit RoutesFile(const QString& path, RecordFile::OpenMode mode = RecordFile::OpenMode::OpenOrCreate,
+                        RecordFile::Access access = RecordFile::Access::ReadWrite);
+
+    /**
+     * The live routes of the routes file at `path`, in number order. A missing file is created
+     * empty; where it cannot be created (a folder the user may not write) there are no routes,
+     * and a file the user may read but not write is read under a shared lock.
+     */
+    static std::vector<Route> readRoutes(const QString& path);
 
     /** Records that can carry a route number; a larger file's extra records are never read. */
     std::uint32_t count() const;

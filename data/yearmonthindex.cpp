@@ -11,25 +11,27 @@ YearMonthIndex::Builder::Builder() : m_flags(kYears, 0) {}
 
 void YearMonthIndex::Builder::add(const Date& date)
 {
+    if (m_flags[date.year] == 0)
+        m_seen.push_back(date.year);
     m_flags[date.year] |= static_cast<quint16>(kYearSeen | (1u << date.month));
     ++m_sound;
 }
 
 YearMonthIndex YearMonthIndex::Builder::finish()
 {
+    // Only the years met are walked, so that a small log does not visit all 65,536 flag words.
     YearMonthIndex index;
-    for (std::size_t year = 0; year < kYears; ++year) {
-        if (m_flags[year] == 0)
-            continue;
-        MonthSet& months = index.m_years[static_cast<quint16>(year)];
+    for (const quint16 year : m_seen) {
+        MonthSet& months = index.m_years[year];
         for (int month = 1; month <= 12; ++month) {
             if (m_flags[year] & (1u << month))
                 months.set(static_cast<std::size_t>(month));
         }
+        m_flags[year] = 0;
     }
     index.m_sound = m_sound;
     index.m_damaged = m_damaged;
-    m_flags.assign(kYears, 0);
+    m_seen.clear();
     m_sound = 0;
     m_damaged = 0;
     return index;

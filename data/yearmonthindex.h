@@ -38,6 +38,8 @@ public:
 
     private:
         std::vector<quint16> m_flags;
+        /** The years met, each once. */
+        std::vector<quint16> m_seen;
         std::uint32_t m_sound = 0;
         std::uint32_t m_damaged = 0;
     };

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-CError::CError(const QString& text) : std::runtime_error(text.toStdString()) {}
+CError::CError(const QString& text, int errorNumber) : std::runtime_error(text.toStdString()), m_errorNumber(errorNumber) {}
 
 QString CError::text() const
 {
@@ -11,5 +11,5 @@ QString CError::text() const
 
 CError CError::fromErrno(const QString& what, const QString& path, int errorNumber)
 {
-    return CError(QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errorNumber))));
+    return CError(QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errorNumber))), errorNumber);
 }

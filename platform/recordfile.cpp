@@ -1,9 +1,11 @@
 #include "platform/recordfile.h"
 
 #include "platform/cerror.h"
+#include "platform/filesystem.h"
 #include "platform/filetype.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,24 +17,39 @@
 
 namespace {
 
-int openFlags(RecordFile::OpenMode mode)
+bool creates(RecordFile::OpenMode mode)
 {
-    switch (mode) {
-    case RecordFile::OpenMode::OpenOrCreate:
-    case RecordFile::OpenMode::CreateOrReplace:
-        return O_RDWR | O_CREAT | O_CLOEXEC;
-    case RecordFile::OpenMode::OpenExisting:
-        break;
-    }
-    return O_RDWR | O_CLOEXEC;
+    return mode != RecordFile::OpenMode::OpenExisting;
 }
 
-/** An exclusive lock on the open file description: it conflicts with every other open of the
- * file, in this process too, and the kernel drops it when the process ends. */
-bool lockExclusively(int fd)
+/**
+ * Opens `path`, creating it only when it is missing, and says whether it did: a file that was
+ * created must be flushed into its directory.
+ */
+int openFile(const QByteArray& path, RecordFile::OpenMode mode, RecordFile::Access access, bool* created)
+{
+    const int flags = (access == RecordFile::Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    *created = false;
+    for (;;) {
+        const int fd = ::open(path.constData(), flags);
+        if (fd >= 0 || errno != ENOENT || !creates(mode) || access == RecordFile::Access::ReadOnly)
+            return fd;
+        const int made = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0666);
+        if (made >= 0 || errno != EEXIST) {
+            *created = made >= 0;
+            return made;
+        }
+        // Another program created it in between: open that one.
+    }
+}
+
+/** A lock on the open file description: a write lock conflicts with every other open of the
+ * file, in this process too, a read lock only with write locks; the kernel drops it when the
+ * process ends. */
+bool lock(int fd, RecordFile::Access access)
 {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = access == RecordFile::Access::ReadOnly ? F_RDLCK : F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;
@@ -80,16 +97,19 @@ RecordFile::~RecordFile()
     close();
 }
 
-void RecordFile::open(const QString& path, OpenMode mode)
+void RecordFile::open(const QString& path, OpenMode mode, Access access)
 {
     std::lock_guard guard(m_mutex);
     if (m_fd >= 0)
         throw CError(QStringLiteral("Could not open %1: another file is still open in its place").arg(path));
+    if (mode == OpenMode::CreateOrReplace && access == Access::ReadOnly)
+        throw CError(QStringLiteral("Could not open %1: a file opened read-only cannot be replaced").arg(path));
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), openFlags(mode), 0666);
+    bool created = false;
+    const int fd = openFile(native, mode, access, &created);
     if (fd < 0)
         throw CError::fromErrno(QStringLiteral("Could not open"), path, errno);
-    if (!lockExclusively(fd)) {
+    if (!lock(fd, access)) {
         const int error = errno;
         ::close(fd);
         if (error == EAGAIN || error == EACCES)
@@ -103,8 +123,19 @@ void RecordFile::open(const QString& path, OpenMode mode)
         ::close(fd);
         throw CError::fromErrno(QStringLiteral("Could not empty"), path, error);
     }
+    if (created) {
+        try {
+            FileSystem::syncDirectoryOf(path);
+        } catch (const CError&) {
+            ::close(fd);
+            ::unlink(native.constData());
+            throw;
+        }
+    }
     m_fd = fd;
+    m_readOnly = access == Access::ReadOnly;
     m_path = path;
+    m_absolutePath = QFileInfo(path).absoluteFilePath();
 }
 
 bool RecordFile::isHeldElsewhere(const QString& path)
@@ -134,6 +165,27 @@ bool RecordFile::isOpen() const
 {
     std::lock_guard guard(m_mutex);
     return m_fd >= 0;
+}
+
+bool RecordFile::isReadOnly() const
+{
+    std::lock_guard guard(m_mutex);
+    return m_fd >= 0 && m_readOnly;
+}
+
+RecordFile::Presence RecordFile::presence() const
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("check");
+    struct stat open {};
+    if (::fstat(m_fd, &open) != 0)
+        fail(QStringLiteral("Could not check"), errno);
+    if (open.st_nlink == 0)
+        return Presence::Deleted;
+    struct stat named {};
+    if (::stat(QFile::encodeName(m_absolutePath).constData(), &named) != 0)
+        return Presence::Deleted;
+    return named.st_dev == open.st_dev && named.st_ino == open.st_ino ? Presence::Named : Presence::Replaced;
 }
 
 QString RecordFile::path() const
@@ -194,21 +246,21 @@ std::uint32_t RecordFile::readMany(std::uint32_t first, std::uint32_t wanted, ch
 void RecordFile::write(std::uint32_t index, const char* record, Sync sync)
 {
     std::lock_guard guard(m_mutex);
-    requireOpen("write");
+    requireWritable("write");
     writeLocked(index, 1, record, sync);
 }
 
 void RecordFile::writeMany(std::uint32_t first, std::uint32_t n, const char* records, Sync sync)
 {
     std::lock_guard guard(m_mutex);
-    requireOpen("write");
+    requireWritable("write");
     writeLocked(first, n, records, sync);
 }
 
 std::uint32_t RecordFile::append(const char* record)
 {
     std::lock_guard guard(m_mutex);
-    requireOpen("append");
+    requireWritable("append");
     const std::uint32_t index = countLocked();
     if (index == std::numeric_limits<std::uint32_t>::max())
         throw CError(QStringLiteral("Could not add a record to %1: the file is full").arg(m_path));
@@ -247,7 +299,7 @@ void RecordFile::writeLocked(std::uint32_t index, std::uint32_t n, const char* r
 void RecordFile::markDeleted(std::uint32_t index)
 {
     std::lock_guard guard(m_mutex);
-    requireOpen("delete");
+    requireWritable("delete");
     if (index >= countLocked())
         throw CError(QStringLiteral("Could not delete record %1 of %2: there is no such record").arg(index).arg(m_path));
     const char deleted = 1;
@@ -294,6 +346,13 @@ void RecordFile::requireOpen(const char* operation) const
     if (m_path.isEmpty())
         throw CError(QStringLiteral("Could not %1: no file is open").arg(QLatin1String(operation)));
     throw CError(QStringLiteral("Could not %1 %2: the file has been closed").arg(QLatin1String(operation), m_path));
+}
+
+void RecordFile::requireWritable(const char* operation) const
+{
+    requireOpen(operation);
+    if (m_readOnly)
+        throw CError(QStringLiteral("Could not %1 %2: the file is open read-only").arg(QLatin1String(operation), m_path), EBADF);
 }
 
 void RecordFile::fail(const QString& what, int errorNumber) const

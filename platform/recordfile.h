@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -21,19 +22,32 @@ class RecordFile final {
 public:
     enum class OpenMode { OpenOrCreate, CreateOrReplace, OpenExisting };
     enum class Sync { Now, Later };
+    /** ReadOnly takes a shared lock: other read-only openers may view the file at the same time. */
+    enum class Access { ReadWrite, ReadOnly };
+    /** Whether the open file is still reachable under the path it was opened by. */
+    enum class Presence { Named, Deleted, Replaced };
 
     explicit RecordFile(std::size_t recordSize);
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    /** Opens read/write and takes the exclusive lock before anything else touches the file. */
-    void open(const QString& path, OpenMode mode);
+    /**
+     * Opens the file and takes its lock, exclusive for ReadWrite, shared for ReadOnly, before
+     * anything else touches it. A file that the open creates is flushed into its directory.
+     */
+    void open(const QString& path, OpenMode mode, Access access = Access::ReadWrite);
     /** Whether another open of the file at `path`, in this or another process, holds its lock. */
     static bool isHeldElsewhere(const QString& path);
     void close();
     bool isOpen() const;
+    bool isReadOnly() const;
     QString path() const;
+    /**
+     * Whether another program has deleted the open file or put another file in its place: the
+     * changes of a file with no name are lost when it is closed.
+     */
+    Presence presence() const;
     std::size_t recordSize() const { return m_recordSize; }
 
     /** Whole records in the file; the bytes of an incomplete last record do not count. */
@@ -70,6 +84,7 @@ public:
 
 private:
     void requireOpen(const char* operation) const;
+    void requireWritable(const char* operation) const;
     std::uint64_t sizeLocked() const;
     std::uint32_t recordsIn(std::uint64_t bytes) const;
     std::uint32_t countLocked() const;
@@ -80,17 +95,23 @@ private:
     const std::size_t m_recordSize;
     mutable std::mutex m_mutex;
     int m_fd = -1;
+    bool m_readOnly = false;
     QString m_path;
+    /** The path made absolute when the file was opened, since the current directory may change. */
+    QString m_absolutePath;
 };
 
 template <typename Visit>
 void RecordFile::forEachBlock(std::uint32_t first, std::uint32_t end, Visit&& visit) const
 {
-    std::vector<char> block(std::size_t{kBlockRecords} * m_recordSize);
+    if (first >= end)
+        return;
+    // Sized to what is read: a search of a small file must not allocate a whole block.
+    const std::unique_ptr<char[]> block(new char[std::size_t{std::min(kBlockRecords, end - first)} * m_recordSize]);
     for (std::uint32_t index = first; index < end;) {
         const std::uint32_t wanted = std::min(kBlockRecords, end - index);
-        const std::uint32_t got = readMany(index, wanted, block.data());
-        if (got > 0 && !visit(index, static_cast<const char*>(block.data()), got))
+        const std::uint32_t got = readMany(index, wanted, block.get());
+        if (got > 0 && !visit(index, static_cast<const char*>(block.get()), got))
             return;
         if (got < wanted)
             return;

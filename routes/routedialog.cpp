@@ -94,7 +94,7 @@ RouteDialog::RouteDialog(LogStore& store, std::optional<quint16> route, bool sta
         focusName();
     // After the edit dialog's own handling of "~New": a stored form starts again at the name.
     connect(newButton(), &QPushButton::clicked, this, [this] {
-        if (m_stored)
+        if (m_lastSaveStored)
             focusName();
     });
 }
@@ -168,13 +168,17 @@ void RouteDialog::load(std::optional<quint16> number)
     showRoute(*route);
     m_route = route->number;
     m_routesPath = RoutesFile::currentPath();
+    m_stored = route->record;
 }
 
 void RouteDialog::showRoute(const Route& route)
 {
-    m_name->setText(QString::fromUtf8(Text::fitted(route.name, kNameBytes)));
+    // Shown whole: a name of an older 8-bit program may take more bytes as UTF-8 than its field.
+    m_name->setText(route.name);
     m_distance->setText(Formats::distanceText(route.distance));
     m_rating->setText(route.rating.left(1));
+    m_shownDistance = m_distance->text();
+    m_shownRating = m_rating->text();
     m_description->setLimitedText(route.description);
     m_paceUnits->setValue(route.paceUnits);
 }
@@ -188,6 +192,7 @@ void RouteDialog::clear()
     m_description->clear();
     m_paceUnits->setValue(0);
     m_route.reset();
+    m_stored.reset();
 }
 
 float RouteDialog::readDistance(const QString& text)
@@ -227,11 +232,17 @@ bool RouteDialog::distanceIsValid()
 
 RouteRecord RouteDialog::recordFromForm(const QString& name) const
 {
-    RouteRecord record;
+    // An edit starts from the stored record, so that what the user left alone is written back
+    // byte for byte: texts of an older 8-bit program, a distance "%g" would round.
+    RouteRecord record = m_route && m_stored ? *m_stored : RouteRecord{};
+    record.status = 0;
     record.setNameText(name);
-    record.distance = readDistance(m_distance->text());
+    const bool edit = m_route && m_stored;
+    if (!edit || m_distance->text() != m_shownDistance)
+        record.distance = readDistance(m_distance->text());
     const QString rating = m_rating->text();
-    record.rating = rating.isEmpty() ? 0 : static_cast<char>(rating.at(0).toLatin1());
+    if (!edit || rating != m_shownRating)
+        record.rating = rating.isEmpty() ? 0 : static_cast<char>(rating.at(0).toLatin1());
     record.setDescriptionText(m_description->toPlainText());
     record.paceUnits = static_cast<quint8>(m_paceUnits->value());
     return record;
@@ -239,7 +250,7 @@ RouteRecord RouteDialog::recordFromForm(const QString& name) const
 
 bool RouteDialog::save()
 {
-    m_stored = false;
+    m_lastSaveStored = false;
     const QString name = Text::trim(m_name->text());
     m_name->setText(name);
     if (name.isEmpty()) {
@@ -260,7 +271,7 @@ bool RouteDialog::save()
         switch (saved.outcome) {
         case LogStore::RouteSave::Outcome::Saved:
             emit routeSaved(saved.route.number);
-            m_stored = true;
+            m_lastSaveStored = true;
             return true;
         case LogStore::RouteSave::Outcome::NameTaken:
             Messages::whoa(this, kNameTaken);

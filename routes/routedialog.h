@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/routerecord.h"
 #include "platform/widgets/editdialog.h"
 
 #include <QString>
@@ -12,7 +13,6 @@ class LogStore;
 class QLineEdit;
 class TextSpinBox;
 struct Route;
-struct RouteRecord;
 
 /**
  * The form in which a route is created or edited. Stand-alone it is a window of its own;
@@ -68,6 +68,10 @@ private:
     std::optional<quint16> m_route;
     /** The routes file the edited route was read from; another log's directory numbers its routes anew. */
     QString m_routesPath;
+    /** The edited route's record and the texts the form showed of it: fields left alone keep their bytes. */
+    std::optional<RouteRecord> m_stored;
+    QString m_shownDistance;
+    QString m_shownRating;
 
     QLineEdit* m_name = nullptr;
     QLineEdit* m_distance = nullptr;
@@ -76,5 +80,5 @@ private:
     LimitedTextEdit* m_description = nullptr;
     QPushButton* m_saveButton = nullptr;
     /** Whether the last save stored the form; "~New" then puts the cursor back in the name. */
-    bool m_stored = false;
+    bool m_lastSaveStored = false;
 };

@@ -33,7 +33,7 @@ bool isPrintable(const QString& text)
 
 } // namespace
 
-LimitedTextEdit::LimitedTextEdit(int maxBytes, QWidget* parent) : QPlainTextEdit(parent), m_maxBytes(maxBytes)
+LimitedTextEdit::LimitedTextEdit(int maxBytes, QWidget* parent) : QPlainTextEdit(parent), m_maxBytes(maxBytes), m_allowance(maxBytes)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -43,7 +43,8 @@ LimitedTextEdit::LimitedTextEdit(int maxBytes, QWidget* parent) : QPlainTextEdit
 
 void LimitedTextEdit::setLimitedText(const QString& text)
 {
-    setPlainText(QString::fromUtf8(Text::fitted(text, m_maxBytes)));
+    m_allowance = qMax(m_maxBytes, utf8Size(text));
+    setPlainText(text);
 }
 
 int LimitedTextEdit::roomForInsertion() const
@@ -103,7 +104,9 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData* source)
 void LimitedTextEdit::refuseExcess()
 {
     const QString text = toPlainText();
-    if (utf8Size(text) <= m_maxBytes) {
+    if (text.isEmpty())
+        m_allowance = m_maxBytes;
+    if (utf8Size(text) <= m_allowance) {
         m_accepted = text;
         return;
     }

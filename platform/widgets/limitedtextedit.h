@@ -14,7 +14,11 @@ public:
     explicit LimitedTextEdit(int maxBytes, QWidget* parent = nullptr);
 
     int maxBytes() const { return m_maxBytes; }
-    /** Shows `text`, cut at a character boundary when it is longer than the field. */
+    /**
+     * Shows `text` whole, even when its UTF-8 form is longer than the field (a text of an older
+     * 8-bit program, stored in fewer bytes): left alone it is written back as it was stored.
+     * Typing into such a text is refused until it fits.
+     */
     void setLimitedText(const QString& text);
 
     /**
@@ -40,6 +44,8 @@ private:
     QString withoutLineBreaks(const QString& text) const;
 
     const int m_maxBytes;
+    /** The longest text that may stand: the limit, or the longer text that was shown. */
+    int m_allowance;
     QString m_accepted;
     bool m_singleParagraph = false;
 };

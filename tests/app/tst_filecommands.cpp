@@ -8,10 +8,13 @@
 #include "loggenerator.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
+#include "readonlyguard.h"
+#include "routes/routedialog.h"
 #include "platform/filetype.h"
 #include "resources/commands.h"
 #include "windowtestkit.h"
 
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
@@ -178,6 +181,42 @@ private slots:
         QCOMPARE(nodeCount(*frame->treeModel()), 6);
         QCOMPARE(QDir::currentPath(), m_env->path(QStringLiteral("logs")));
         QVERIFY(QFile::exists(m_env->path(QStringLiteral("logs/routes.dat"))));
+    }
+
+    void readOnlyLogIsViewedAndRefusesChanges()
+    {
+        const QString chosen = stampedLog(*m_env, m_fixture, QStringLiteral("logs/shared.log"));
+        LogGenerator().writeRoutes(m_env->path(QStringLiteral("logs")));
+        const QByteArray before = ScratchDirectory::readFile(chosen);
+        const ReadOnlyGuard readOnly(chosen);
+        if (!readOnly.isValid())
+            QSKIP(ReadOnlyGuard::skipReason());
+        auto frame = frameOn(std::nullopt);
+        m_chooser->openPath = chosen;
+
+        frame->command(Commands::Open);
+
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Korvalo - ") + chosen + QStringLiteral(" (read-only)"));
+        QCOMPARE(nodeCount(*frame->treeModel()), 6);
+
+        // A route typed into the route form is refused with the error's own text.
+        frame->command(Commands::CreateRoute);
+        RouteDialog* form = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            form = form ? form : qobject_cast<RouteDialog*>(widget);
+        QVERIFY(form);
+        form->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).at(0)->setText(QStringLiteral("Hill"));
+        const MessageBoxCloser closer;
+        QVERIFY(!form->save());
+        QCOMPARE(closer.boxes().size(), std::size_t{1});
+        QVERIFY2(closer.boxes().front().text.contains(QLatin1String("read-only")), qPrintable(closer.boxes().front().text));
+        delete form;
+        QCOMPARE(ScratchDirectory::readFile(chosen), before);
+
+        // A second copy of the program may view it at the same time.
+        LogStore second;
+        second.openExisting(chosen);
+        QVERIFY(second.isReadOnly());
     }
 
     void openFailures_data()

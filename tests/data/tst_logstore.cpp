@@ -78,8 +78,8 @@ private slots:
     void saveAsFromANamedLogKeepsTheOriginal();
     void saveAsOntoTheOpenLogFailsAndKeepsIt_data();
     void saveAsOntoTheOpenLogFailsAndKeepsIt();
-    void failedRoutesCopyNamesBothFiles_data();
-    void failedRoutesCopyNamesBothFiles();
+    void failedRoutesCopyNamesBothFilesAndKeepsTheLog_data();
+    void failedRoutesCopyNamesBothFilesAndKeepsTheLog();
     void readerOfAnOldLogGetsAnError();
     void closingDiscardsTheUntitledLog();
 
@@ -459,14 +459,14 @@ void TestLogStore::saveAsOntoTheOpenLogFailsAndKeepsIt()
     QCOMPARE(m_store->savePerformance(workout(4), -1), 4u);
 }
 
-void TestLogStore::failedRoutesCopyNamesBothFiles_data()
+void TestLogStore::failedRoutesCopyNamesBothFilesAndKeepsTheLog_data()
 {
     QTest::addColumn<bool>("routesGone");
     QTest::newRow("the current routes file was removed") << true;
     QTest::newRow("the target's routes.dat is a directory") << false;
 }
 
-void TestLogStore::failedRoutesCopyNamesBothFiles()
+void TestLogStore::failedRoutesCopyNamesBothFilesAndKeepsTheLog()
 {
     QFETCH(bool, routesGone);
     m_store->loadUntitled();
@@ -477,6 +477,7 @@ void TestLogStore::failedRoutesCopyNamesBothFiles()
     else
         m_env->makeDirectory(QStringLiteral("bare/routes.dat"));
     const QString target = path(QStringLiteral("bare/saved.log"));
+    StoreSignals signalLog(*m_store);
 
     QString text;
     try {
@@ -488,8 +489,14 @@ void TestLogStore::failedRoutesCopyNamesBothFiles()
     const QString targetRoutes = path(QStringLiteral("bare/routes.dat"));
     QVERIFY2(text.contains(routes) && text.contains(targetRoutes) && text.section(targetRoutes, 1).size() > 2,
              qPrintable(text));
-    // Nothing is lost: the records are in the copy.
-    QCOMPARE(ScratchDirectory::readFile(target), records);
+    // Nothing is lost and nothing is half done: the untitled log stays open with its records,
+    // and no copy without its routes is left behind.
+    QVERIFY(signalLog.take().isEmpty());
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(m_store->isUntitled());
+    QCOMPARE(ScratchDirectory::readFile(m_env->untitledPath()), records);
+    QCOMPARE(m_store->savePerformance(workout(1), -1), 1u);
+    QCOMPARE(QDir(path(QStringLiteral("bare"))).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestLogStore::readerOfAnOldLogGetsAnError()

@@ -90,6 +90,8 @@ private slots:
     void routeDistanceIsALittleEndianFloat();
     void routeFromRecordTrims_data();
     void routeFromRecordTrims();
+
+    void olderProgramsTextsSurviveAnEdit();
 };
 
 void TestRecords::decodesEveryPerformanceField()
@@ -379,6 +381,44 @@ void TestRecords::routeFromRecordTrims()
     QCOMPARE(route.number, quint16(300));
     QCOMPARE(route.distance, 4.5f);
     QCOMPARE(route.paceUnits, quint8(1));
+}
+
+void TestRecords::olderProgramsTextsSurviveAnEdit()
+{
+    // A performance and a route written by an older 8-bit program: Windows-1252 texts, a name
+    // with blanks after it, a full-width note.
+    QByteArray performanceBytes = fixture(QFINDTESTDATA("fixtures/performance.rec"));
+    QByteArray note = QByteArray("Tr\xe8s bien \x96 ");
+    note += QByteArray(PerformanceRecord::kNotesSize - note.size(), '\xe9');
+    performanceBytes.replace(PerformanceRecord::kNotes, PerformanceRecord::kNotesSize, note);
+    QByteArray routeBytes = fixture(QFINDTESTDATA("fixtures/route.rec"));
+    routeBytes.replace(RouteLayout::kName, RouteLayout::kNameSize, QByteArray("S\xf6""derbacke  \0\0", 15));
+    routeBytes.replace(RouteLayout::kDescription, 6, QByteArray("H\xfcgel\0", 6));
+
+    Performance performance = Performance::decode(performanceBytes.constData());
+    QVERIFY(performance.notesText().startsWith(QString::fromUtf8("Tr\xc3\xa8s bien \xe2\x80\x93 \xc3\xa9")));
+    QCOMPARE(performance.notesText().size(), 100);
+    const Route route = Route::fromRecord(RouteRecord::decode(routeBytes.constData()), 4);
+    QCOMPARE(route.name, QString::fromUtf8("S\xc3\xb6""derbacke"));
+    QCOMPARE(route.description, QString::fromUtf8("H\xc3\xbcgel"));
+
+    // Set again as a form shows them (the route's texts trimmed), the bytes stay as they were.
+    performance.setNotesText(performance.notesText());
+    performance.weight = 71;
+    RouteRecord routeRecord = route.record;
+    routeRecord.setNameText(route.name);
+    routeRecord.setDescriptionText(route.description);
+    QByteArray expected = performanceBytes;
+    expected[PerformanceRecord::kWeight] = 71;
+    QCOMPARE(encoded(performance), expected);
+    QByteArray routeEncoded(RouteLayout::kSize, '\0');
+    routeRecord.encode(routeEncoded.data());
+    QCOMPARE(routeEncoded, routeBytes);
+
+    // A changed text is stored anew, as UTF-8.
+    routeRecord.setNameText(QString::fromUtf8("S\xc3\xb6""der"));
+    QCOMPARE(QByteArray(routeRecord.name.data(), 6), QByteArray("S\xc3\xb6""der"));
+    QCOMPARE(routeRecord.nameText(), QString::fromUtf8("S\xc3\xb6""der"));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -1,11 +1,12 @@
 // Opens a record file from a process of its own, for the tests of exclusive locking and of
 // file permissions.
 //
-//   recordfileprobe PATH MODE [hold] [unprivileged]
+//   recordfileprobe PATH MODE [hold] [unprivileged] [read-only]
 //
 // MODE is open-or-create, open-existing or create-or-replace. "hold" keeps the file open, prints
 // "held" and waits until its standard input ends. "unprivileged" first gives up root (to user and
-// group 65534), so that permission bits apply. Exit status: 0 the file opened, 1 the open raised
+// group 65534), so that permission bits apply. "read-only" opens for reading under a shared
+// lock. Exit status: 0 the file opened, 1 the open raised
 // CError (its text on standard output), 2 bad usage or privileges that could not be dropped.
 
 #include "platform/cerror.h"
@@ -57,15 +58,18 @@ int main(int argc, char** argv)
     if (!mode)
         return 2;
     bool hold = false;
+    RecordFile::Access access = RecordFile::Access::ReadWrite;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "hold") == 0)
             hold = true;
+        else if (std::strcmp(argv[i], "read-only") == 0)
+            access = RecordFile::Access::ReadOnly;
         else if (std::strcmp(argv[i], "unprivileged") != 0 || !dropRoot())
             return 2;
     }
     RecordFile file(kRecordSize);
     try {
-        file.open(QString::fromLocal8Bit(argv[1]), *mode);
+        file.open(QString::fromLocal8Bit(argv[1]), *mode, access);
     } catch (const CError& error) {
         std::fputs(error.what(), stdout);
         return 1;

@@ -3,6 +3,7 @@
 
 #include "platform/cerror.h"
 #include "platform/recordfile.h"
+#include "filesizelimit.h"
 #include "scratchdirectory.h"
 
 #include <QProcess>
@@ -73,30 +74,6 @@ int probe(const QString& path, const QString& mode, const QStringList& extra = {
     return process.exitCode();
 }
 
-/** Lowers the file size limit for the life of the object, with SIGXFSZ ignored, so a write past it fails with EFBIG. */
-class FileSizeLimit final {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous {};
-    void (*m_previousHandler)(int) = SIG_DFL;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(RecordFile::OpenMode)
@@ -131,6 +108,8 @@ private slots:
     void failedAppendLeavesNoPartialRecord();
     void failedWriteOverRecordsPutsThemBack();
     void useAfterCloseFailsNamingTheFile();
+    void readOnlyOpenersShareTheFileAndWritersWait();
+    void readOnlyFileRefusesChanges();
 
 private:
     std::unique_ptr<ScratchDirectory> m_env;
@@ -533,6 +512,49 @@ void TestRecordFile::useAfterCloseFailsNamingTheFile()
 
     RecordFile never(kSize);
     QVERIFY(errorText([&] { never.count(); }) != QLatin1String("<no CError raised>"));
+}
+
+void TestRecordFile::readOnlyOpenersShareTheFileAndWritersWait()
+{
+    const QString path = m_env->writeFile(QStringLiteral("shared.dat"), recordsBytes(3));
+    QProcess viewer;
+    viewer.start(QStringLiteral(RECORDFILEPROBE_PATH), {path, QStringLiteral("open-existing"), QStringLiteral("hold"), QStringLiteral("read-only")});
+    while (!viewer.canReadLine() && viewer.state() != QProcess::NotRunning)
+        viewer.waitForReadyRead(-1);
+    QCOMPARE(viewer.readLine(), QByteArray("held\n"));
+
+    // Another viewer, in this process or another, shares the file; a writer does not get it.
+    RecordFile second(kSize);
+    second.open(path, Mode::OpenExisting, RecordFile::Access::ReadOnly);
+    QVERIFY(second.isReadOnly());
+    QCOMPARE(readRecord(second, 2), recordBytes(2));
+    QCOMPARE(probe(path, QStringLiteral("open-existing"), {QStringLiteral("read-only")}), 0);
+    QCOMPARE(probe(path, QStringLiteral("open-existing")), 1);
+    RecordFile writer(kSize);
+    QVERIFY(errorText([&] { writer.open(path, Mode::OpenExisting); }).contains(path));
+
+    viewer.closeWriteChannel();
+    QVERIFY(viewer.waitForFinished(-1));
+    second.close();
+    writer.open(path, Mode::OpenExisting);
+    QVERIFY(!writer.isReadOnly());
+}
+
+void TestRecordFile::readOnlyFileRefusesChanges()
+{
+    const QString path = m_env->writeFile(QStringLiteral("view.dat"), recordsBytes(3));
+    RecordFile file(kSize);
+    file.open(path, Mode::OpenExisting, RecordFile::Access::ReadOnly);
+    const QByteArray record = recordBytes(9);
+    for (const auto& change : std::initializer_list<std::function<void()>>{
+             [&] { file.write(0, record.constData()); }, [&] { file.append(record.constData()); }, [&] { file.markDeleted(1); },
+             [&] { file.writeMany(0, 1, record.constData()); }}) {
+        const QString text = errorText(change);
+        QVERIFY2(text.contains(path) && text.contains(QLatin1String("read-only")), qPrintable(text));
+    }
+    QCOMPARE(ScratchDirectory::readFile(path), recordsBytes(3));
+    QVERIFY_THROWS_EXCEPTION(CError, RecordFile(kSize).open(path, Mode::CreateOrReplace, RecordFile::Access::ReadOnly));
+    QVERIFY_THROWS_EXCEPTION(CError, RecordFile(kSize).open(m_env->path(QStringLiteral("missing.dat")), Mode::OpenOrCreate, RecordFile::Access::ReadOnly));
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

@@ -19,6 +19,8 @@ private slots:
     void toField();
     void fromField_data();
     void fromField();
+    void storeFieldKeepsUnchangedBytes_data();
+    void storeFieldKeepsUnchangedBytes();
     void stringTable_data();
     void stringTable();
     void menuHints_data();
@@ -108,6 +110,15 @@ void TestText::fromField_data()
     QTest::newRow("full width") << QByteArray("abcde") << "abcde";
     QTest::newRow("starts with zero") << QByteArray("\0bcde", 5) << "";
     QTest::newRow("UTF-8") << QByteArray("\xc3\xa9t\xc3\xa9\0", 5) << QString::fromUtf8("\xc3\xa9t\xc3\xa9");
+    // Bytes of an older 8-bit program read as Windows-1252, never as U+FFFD.
+    QTest::newRow("Windows-1252 letters") << QByteArray("Caf\xe9") << QString::fromUtf8("Caf\xc3\xa9");
+    QTest::newRow("Windows-1252 0x80 to 0x9F") << QByteArray("\x80\x85\x96\x9f") << QString::fromUtf8("\xe2\x82\xac\xe2\x80\xa6\xe2\x80\x93\xc5\xb8");
+    QTest::newRow("undefined Windows-1252 bytes keep their codes") << QByteArray("\x81\x8d\x8f\x90\x9d") << QStringLiteral("\u0081\u008d\u008f\u0090\u009d");
+    QTest::newRow("a UTF-8 character cut by the field's end") << QByteArray("ab\xc3") << QString::fromUtf8("ab\xc3\x83");
+    QTest::newRow("overlong UTF-8") << QByteArray("\xc0\xaf") << QString::fromUtf8("\xc3\x80\xc2\xaf");
+    QTest::newRow("UTF-8 surrogate") << QByteArray("\xed\xa0\x80") << QString::fromUtf8("\xc3\xad\xc2\xa0\xe2\x82\xac");
+    QTest::newRow("four-byte UTF-8") << QByteArray("\xf0\x9f\x8f\x83") << QString::fromUtf8("\xf0\x9f\x8f\x83");
+    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QString::fromUtf8("\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac");
 }
 
 void TestText::fromField()
@@ -117,6 +128,32 @@ void TestText::fromField()
     // The byte after the field is not part of it.
     const QByteArray buffer = field + "Z";
     QCOMPARE(Text::fromField(buffer.constData(), static_cast<int>(field.size())), text);
+}
+
+void TestText::storeFieldKeepsUnchangedBytes_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("stored");
+
+    QTest::newRow("unchanged Windows-1252 text keeps its bytes") << QByteArray("S\xf6""der\0\0\0", 8) << QString::fromUtf8("S\xc3\xb6""der")
+                                                                 << QByteArray("S\xf6""der\0\0\0", 8);
+    QTest::newRow("a full Windows-1252 field stays whole") << QByteArray("\xe9\xe9\xe9\xe9") << QString::fromUtf8("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9")
+                                                         << QByteArray("\xe9\xe9\xe9\xe9");
+    QTest::newRow("bytes after the terminator stay too") << QByteArray("ab\0XY", 5) << "ab" << QByteArray("ab\0XY", 5);
+    QTest::newRow("a changed text is stored as UTF-8") << QByteArray("S\xf6""der\0\0\0", 8) << QString::fromUtf8("S\xc3\xb6""dra")
+                                                     << QByteArray("S\xc3\xb6""dra\0\0", 8);
+}
+
+void TestText::storeFieldKeepsUnchangedBytes()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, stored);
+    QByteArray buffer = field;
+    Text::storeField(text, buffer.data(), static_cast<int>(buffer.size()));
+    QCOMPARE(buffer, stored);
+    QCOMPARE(Text::fromField(buffer.constData(), static_cast<int>(buffer.size())), text);
 }
 
 void TestText::stringTable_data()

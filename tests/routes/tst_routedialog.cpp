@@ -21,6 +21,7 @@
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <cstring>
 #include <memory>
 
 using namespace RouteDialogTestKit;
@@ -53,6 +54,7 @@ private slots:
     void routeOfAnotherDirectoryIsNotWrittenOver();
     void routesFileFailureIsShownAsItsText();
     void loadOfAMissingRouteClears();
+    void olderProgramsRouteIsWrittenBackByteForByte();
 };
 
 void TestRouteDialog::init()
@@ -511,6 +513,47 @@ void TestRouteDialog::loadOfAMissingRouteClears()
     QCOMPARE(d->editedRoute(), std::optional<quint16>(kLake));
     d->load(std::nullopt);
     QVERIFY(!d->editedRoute());
+}
+
+void TestRouteDialog::olderProgramsRouteIsWrittenBackByteForByte()
+{
+    // Route 4, as an older 8-bit program wrote it: Windows-1252 texts, a description that takes
+    // more than its 100 bytes as UTF-8, a distance that "%g" would round.
+    QByteArray legacy(RouteLayout::kSize, '\0');
+    const QByteArray legacyName("S\xf6""derbacke");
+    legacy.replace(RouteLayout::kName, legacyName.size(), legacyName);
+    const float distance = 5.1234567f;
+    std::memcpy(legacy.data() + RouteLayout::kDistance, &distance, sizeof distance);
+    legacy[RouteLayout::kRating] = '\xe9';
+    legacy.replace(RouteLayout::kDescription, RouteLayout::kDescriptionSize, QByteArray(RouteLayout::kDescriptionSize, '\xfc'));
+    legacy[RouteLayout::kPaceUnits] = 2;
+    m_store.reset();
+    {
+        QFile routes(QDir(m_logDirectory).filePath(QStringLiteral("routes.dat")));
+        QVERIFY(routes.open(QIODevice::Append));
+        routes.write(legacy);
+    }
+    m_store = std::make_unique<LogStore>();
+    m_store->loadNamed(m_directory->path(QStringLiteral("logs/test.log")));
+
+    RouteDialog* d = dialog(quint16{4}, false);
+    QLineEdit* name = d->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).at(0);
+    auto* description = d->findChild<LimitedTextEdit*>();
+    QCOMPARE(name->text(), QString::fromUtf8("S\xc3\xb6""derbacke"));
+    QCOMPARE(description->toPlainText(), QString(100, QChar(0xFC)));
+    QCOMPARE(routesBytes(m_logDirectory).size(), 5 * RouteLayout::kSize);
+    QVERIFY(d->save());
+    QCOMPARE(routesBytes(m_logDirectory).mid(4 * RouteLayout::kSize), legacy);
+
+    // The description changed: it alone is stored anew, as UTF-8.
+    description->selectAll();
+    typeKeys(description, QStringLiteral("Neu"));
+    QVERIFY(d->save());
+    const RouteRecord stored = recordAt(m_logDirectory, 4);
+    QCOMPARE(stored.descriptionText(), QStringLiteral("Neu"));
+    QByteArray expected = legacy;
+    expected.replace(RouteLayout::kDescription, RouteLayout::kDescriptionSize, QByteArray("Neu") + QByteArray(97, '\0'));
+    QCOMPARE(routesBytes(m_logDirectory).mid(4 * RouteLayout::kSize), expected);
 }
 
 QTEST_MAIN(TestRouteDialog)

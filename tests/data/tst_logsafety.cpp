@@ -1,0 +1,360 @@
+// What the log store does when something happens to its files: a log deleted, moved or
+// replaced while open, a folder where routes.dat cannot be made or read, a Save as that fails
+// part way, a log the user may only read, and the flushing of new files into their folder.
+// Every case runs on real files; read-only files and folders come from ReadOnlyGuard.
+
+#include "data/logstore.h"
+#include "data/routesfile.h"
+#include "platform/cerror.h"
+#include "platform/filesystem.h"
+#include "readonlyguard.h"
+#include "filesizelimit.h"
+#include "scratchdirectory.h"
+#include "storesignals.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr qsizetype kSize = PerformanceRecord::kSize;
+
+Performance workout(int n)
+{
+    Performance p;
+    p.date = Date{static_cast<quint8>(1 + n % 28), static_cast<quint8>(1 + n % 12), static_cast<quint16>(2000 + n)};
+    p.routeNumber = static_cast<quint16>(n % 2);
+    p.time = ElapsedTime{0, 30, static_cast<quint8>(n % 60)};
+    p.setNotesText(QStringLiteral("W%1").arg(n));
+    return p;
+}
+
+QByteArray routesOf(const QStringList& names)
+{
+    QByteArray bytes;
+    for (const QString& name : names) {
+        RouteRecord r;
+        r.setNameText(name);
+        r.distance = 4.0f;
+        QByteArray record(RouteLayout::kSize, '\0');
+        r.encode(record.data());
+        bytes += record;
+    }
+    return bytes;
+}
+
+template <typename Body>
+QString errorText(Body&& body)
+{
+    try {
+        body();
+    } catch (const CError& error) {
+        return error.text();
+    }
+    return QStringLiteral("<no CError raised>");
+}
+
+enum class Fate { Deleted, MovedAway, Replaced };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fate)
+
+class TestLogSafety final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void changesOfALogWithoutItsNameAreRefused_data();
+    void changesOfALogWithoutItsNameAreRefused();
+    void deletedUntitledLogIsSavedAsFromTheOpenFile();
+    void openCompletesWhereRoutesCannotBeMade();
+    void openThatCannotReadTheRoutesKeepsTheCurrentLog();
+    void failedSaveAsRemovesWhatItWrote_data();
+    void failedSaveAsRemovesWhatItWrote();
+    void logThatMayOnlyBeReadOpensReadOnly();
+    void readOnlyLogInAReadOnlyFolder();
+    void readOnlyLogCanBeSavedAs();
+    void newFilesAreFlushedIntoTheirFolder();
+
+private:
+    QString path(const QString& name) const { return m_env->path(name); }
+    QString writeLog(const QString& name, int count) const;
+
+    std::unique_ptr<ScratchDirectory> m_env;
+    std::unique_ptr<LogStore> m_store;
+};
+
+void TestLogSafety::init()
+{
+    m_env = std::make_unique<ScratchDirectory>();
+    QVERIFY(m_env->isValid());
+    m_env->makeDirectory(QStringLiteral("start"));
+    m_env->makeDirectory(QStringLiteral("logs"));
+    m_env->makeDirectory(QStringLiteral("bare"));
+    m_env->writeFile(QStringLiteral("start/routes.dat"), routesOf({"Start A", "Start B"}));
+    m_env->writeFile(QStringLiteral("logs/routes.dat"), routesOf({"Logs X"}));
+    QVERIFY(QDir::setCurrent(path(QStringLiteral("start"))));
+    m_store = std::make_unique<LogStore>();
+    m_store->loadRoutes();
+}
+
+void TestLogSafety::cleanup()
+{
+    m_store.reset();
+    m_env.reset();
+}
+
+QString TestLogSafety::writeLog(const QString& name, int count) const
+{
+    PerformancesFile file;
+    file.open(path(name), RecordFile::OpenMode::CreateOrReplace);
+    for (int i = 0; i < count; ++i)
+        file.append(workout(i));
+    return path(name);
+}
+
+void TestLogSafety::changesOfALogWithoutItsNameAreRefused_data()
+{
+    QTest::addColumn<Fate>("fate");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("deleted") << Fate::Deleted << "deleted or moved away";
+    QTest::newRow("moved away") << Fate::MovedAway << "deleted or moved away";
+    QTest::newRow("moved away, another file in its place") << Fate::Replaced << "taken the place";
+}
+
+void TestLogSafety::changesOfALogWithoutItsNameAreRefused()
+{
+    QFETCH(Fate, fate);
+    QFETCH(QString, told);
+    const QString log = writeLog(QStringLiteral("logs/a.log"), 3);
+    m_store->loadNamed(log);
+    m_store->savePerformance(workout(3), -1);
+    const QByteArray records = ScratchDirectory::readFile(log);
+    switch (fate) {
+    case Fate::Deleted:
+        QVERIFY(QFile::remove(log));
+        break;
+    case Fate::MovedAway:
+        QVERIFY(QFile::rename(log, path(QStringLiteral("bare/elsewhere.log"))));
+        break;
+    case Fate::Replaced:
+        QVERIFY(QFile::rename(log, path(QStringLiteral("bare/old.log"))));
+        m_env->writeFile(QStringLiteral("logs/a.log"), "other");
+        break;
+    }
+    StoreSignals signalLog(*m_store);
+
+    for (const auto& change : std::initializer_list<std::function<void()>>{
+             [&] { m_store->savePerformance(workout(9), -1); }, [&] { m_store->savePerformance(workout(9), 1); },
+             [&] { m_store->deletePerformance(0); }}) {
+        const QString text = errorText(change);
+        QVERIFY2(text.contains(told) && text.contains(log) && text.contains(QLatin1String("Save as keeps the open log")), qPrintable(text));
+    }
+    QVERIFY(signalLog.take().isEmpty());
+
+    // Save as copies the open file itself, whatever its old path names now.
+    const QString target = path(QStringLiteral("bare/rescued.log"));
+    m_store->saveAs(target);
+    QCOMPARE(ScratchDirectory::readFile(target), records);
+    QCOMPARE(m_store->path(), target);
+    QCOMPARE(m_store->savePerformance(workout(4), -1), 4u);
+    if (fate == Fate::Replaced)
+        QCOMPARE(ScratchDirectory::readFile(log), QByteArray("other"));
+}
+
+void TestLogSafety::deletedUntitledLogIsSavedAsFromTheOpenFile()
+{
+    m_store->loadUntitled();
+    for (int i = 0; i < 3; ++i)
+        m_store->savePerformance(workout(i), -1);
+    const QByteArray records = ScratchDirectory::readFile(m_env->untitledPath());
+    QVERIFY(QFile::remove(m_env->untitledPath()));
+    // Another copy of the program has made a new untitled log meanwhile: it is not ours to delete.
+    m_env->writeFile(QStringLiteral("tmp/lUntitld"), "theirs");
+
+    QVERIFY(errorText([&] { m_store->savePerformance(workout(3), -1); }).contains(QLatin1String("Save as")));
+    m_store->saveAs(path(QStringLiteral("bare/kept.log")));
+    QCOMPARE(ScratchDirectory::readFile(path(QStringLiteral("bare/kept.log"))), records);
+    QCOMPARE(ScratchDirectory::readFile(m_env->untitledPath()), QByteArray("theirs"));
+}
+
+void TestLogSafety::openCompletesWhereRoutesCannotBeMade()
+{
+    const QString log = writeLog(QStringLiteral("bare/a.log"), 2);
+    const ReadOnlyGuard folder(path(QStringLiteral("bare")));
+    if (!folder.isValid())
+        QSKIP(ReadOnlyGuard::skipReason());
+    m_store->loadUntitled();
+    m_store->savePerformance(workout(0), -1);
+
+    m_store->openExisting(log);
+
+    QCOMPARE(m_store->path(), log);
+    QVERIFY(!m_store->isReadOnly());
+    QVERIFY(m_store->routes().all().empty());
+    QVERIFY(!QFile::exists(path(QStringLiteral("bare/routes.dat"))));
+    QCOMPARE(m_store->performances()->count(), 2u);
+    QCOMPARE(m_store->savePerformance(workout(2), -1), 2u);
+    QCOMPARE(QFileInfo(log).size(), 3 * kSize);
+    QVERIFY(!QFile::exists(m_env->untitledPath()));
+    // A route cannot be stored where its file cannot be made: the user is told why.
+    RouteRecord route;
+    route.setNameText(QStringLiteral("Hill"));
+    QVERIFY(errorText([&] { m_store->saveRoute(route, std::nullopt); }).contains(path(QStringLiteral("bare/routes.dat"))));
+}
+
+void TestLogSafety::openThatCannotReadTheRoutesKeepsTheCurrentLog()
+{
+    m_store->loadUntitled();
+    for (int i = 0; i < 3; ++i)
+        m_store->savePerformance(workout(i), -1);
+    const QByteArray before = ScratchDirectory::readFile(m_env->untitledPath());
+    const QString log = writeLog(QStringLiteral("bare/a.log"), 2);
+    m_env->makeDirectory(QStringLiteral("bare/routes.dat"));
+    const QString directory = QDir::currentPath();
+    StoreSignals signalLog(*m_store);
+
+    QVERIFY_THROWS_EXCEPTION(CError, m_store->openExisting(log));
+
+    QVERIFY(signalLog.take().isEmpty());
+    QVERIFY(m_store->isUntitled());
+    QCOMPARE(QDir::currentPath(), directory);
+    QCOMPARE(ScratchDirectory::readFile(m_env->untitledPath()), before);
+    QCOMPARE(m_store->savePerformance(workout(3), -1), 3u);
+    QCOMPARE(QFileInfo(log).size(), 2 * kSize);
+    // The log that could not be opened is not held: it opens elsewhere.
+    PerformancesFile other;
+    other.open(log, RecordFile::OpenMode::OpenExisting);
+}
+
+void TestLogSafety::failedSaveAsRemovesWhatItWrote_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<qint64>("sizeLimit");
+    QTest::newRow("the log cannot be made there") << "bare/folder.log" << qint64(0);
+    QTest::newRow("the routes fit but the log does not") << "bare/saved.log" << qint64(2 * RouteLayout::kSize + 10);
+}
+
+void TestLogSafety::failedSaveAsRemovesWhatItWrote()
+{
+    QFETCH(QString, target);
+    QFETCH(qint64, sizeLimit);
+    m_env->makeDirectory(QStringLiteral("bare/folder.log"));
+    m_store->loadUntitled();
+    for (int i = 0; i < 10; ++i)
+        m_store->savePerformance(workout(i), -1);
+    const QByteArray before = ScratchDirectory::readFile(m_env->untitledPath());
+    StoreSignals signalLog(*m_store);
+
+    QString text;
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (sizeLimit > 0)
+            limit = std::make_unique<FileSizeLimit>(static_cast<rlim_t>(sizeLimit));
+        text = errorText([&] { m_store->saveAs(path(target)); });
+    }
+    QVERIFY2(text.contains(path(target)), qPrintable(text));
+    QVERIFY(signalLog.take().isEmpty());
+    QVERIFY(m_store->isUntitled());
+    QCOMPARE(ScratchDirectory::readFile(m_env->untitledPath()), before);
+    QCOMPARE(QDir(path(QStringLiteral("bare"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(m_store->savePerformance(workout(10), -1), 10u);
+}
+
+void TestLogSafety::logThatMayOnlyBeReadOpensReadOnly()
+{
+    const QString log = writeLog(QStringLiteral("logs/a.log"), 3);
+    const QByteArray before = ScratchDirectory::readFile(log);
+    const ReadOnlyGuard readOnly(log);
+    if (!readOnly.isValid())
+        QSKIP(ReadOnlyGuard::skipReason());
+
+    m_store->openExisting(log);
+    QVERIFY(m_store->isReadOnly());
+    QCOMPARE(m_store->performances()->count(), 3u);
+    QCOMPARE(m_store->performances()->read(2), workout(2));
+    QStringList routes;
+    for (const Route& route : m_store->routes().all())
+        routes << route.name;
+    QCOMPARE(routes, QStringList{"Logs X"});
+
+    RouteRecord route;
+    route.setNameText(QStringLiteral("Hill"));
+    for (const auto& change : std::initializer_list<std::function<void()>>{
+             [&] { m_store->savePerformance(workout(9), -1); }, [&] { m_store->savePerformance(workout(9), 1); },
+             [&] { m_store->deletePerformance(0); }, [&] { m_store->saveRoute(route, std::nullopt); }}) {
+        const QString text = errorText(change);
+        QVERIFY2(text.contains(QLatin1String("read-only")) && text.contains(log), qPrintable(text));
+    }
+    QCOMPARE(ScratchDirectory::readFile(log), before);
+    QCOMPARE(ScratchDirectory::readFile(path(QStringLiteral("logs/routes.dat"))), routesOf({"Logs X"}));
+
+    // A second viewer shares the file; nobody may open it for writing meanwhile.
+    LogStore second;
+    second.openExisting(log);
+    QVERIFY(second.isReadOnly());
+    QCOMPARE(second.performances()->count(), 3u);
+    PerformancesFile writer;
+    QVERIFY_THROWS_EXCEPTION(CError, writer.open(log, RecordFile::OpenMode::OpenExisting));
+}
+
+void TestLogSafety::readOnlyLogInAReadOnlyFolder()
+{
+    const QString log = writeLog(QStringLiteral("logs/a.log"), 2);
+    const ReadOnlyGuard file(log);
+    const ReadOnlyGuard routes(path(QStringLiteral("logs/routes.dat")));
+    const ReadOnlyGuard folder(path(QStringLiteral("logs")));
+    if (!file.isValid() || !routes.isValid() || !folder.isValid())
+        QSKIP(ReadOnlyGuard::skipReason());
+
+    m_store->openExisting(log);
+    QVERIFY(m_store->isReadOnly());
+    QCOMPARE(m_store->performances()->count(), 2u);
+    QCOMPARE(m_store->routes().size(), std::size_t{1});
+    QVERIFY(errorText([&] { m_store->savePerformance(workout(5), -1); }).contains(QLatin1String("read-only")));
+}
+
+void TestLogSafety::readOnlyLogCanBeSavedAs()
+{
+    const QString log = writeLog(QStringLiteral("logs/a.log"), 3);
+    const QByteArray records = ScratchDirectory::readFile(log);
+    const ReadOnlyGuard readOnly(log);
+    if (!readOnly.isValid())
+        QSKIP(ReadOnlyGuard::skipReason());
+    m_store->openExisting(log);
+
+    const QString target = path(QStringLiteral("bare/writable.log"));
+    m_store->saveAs(target);
+    QVERIFY(!m_store->isReadOnly());
+    QCOMPARE(ScratchDirectory::readFile(target), records);
+    QCOMPARE(m_store->savePerformance(workout(3), -1), 3u);
+    QCOMPARE(ScratchDirectory::readFile(log), records);
+}
+
+void TestLogSafety::newFilesAreFlushedIntoTheirFolder()
+{
+    const QString existing = writeLog(QStringLiteral("logs/a.log"), 1);
+    std::uint64_t before = FileSystem::directorySyncCount();
+    m_store->loadNamed(existing);
+    QCOMPARE(FileSystem::directorySyncCount(), before);
+
+    // A new log in a folder without routes: the log and routes.dat are made, each flushed.
+    before = FileSystem::directorySyncCount();
+    m_store->loadNamed(path(QStringLiteral("bare/new.log")));
+    QCOMPARE(FileSystem::directorySyncCount(), before + 2);
+
+    // Save as into another new folder: the copy, and the routes carried there.
+    m_env->makeDirectory(QStringLiteral("other"));
+    m_store->savePerformance(workout(0), -1);
+    before = FileSystem::directorySyncCount();
+    m_store->saveAs(path(QStringLiteral("other/copy.log")));
+    QCOMPARE(FileSystem::directorySyncCount(), before + 2);
+}
+
+QTEST_GUILESS_MAIN(TestLogSafety)
+#include "tst_logsafety.moc"
