@@ -89,9 +89,14 @@ void PerformancesFrame::buildView()
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
-    m_view->horizontalHeader()->setHighlightSections(false);
-    m_view->horizontalHeader()->setSectionsMovable(false);
-    m_view->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(true);
+    // A click on a heading sorts as the Sort menu does; the arrow shows the order in force.
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    connect(header, &QHeaderView::sectionClicked, this, &PerformancesFrame::sortByHeading);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,6 +108,8 @@ void PerformancesFrame::buildView()
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     setCentralWidget(m_view);
+    showSortIndicator();
+    connect(m_model, &PerformancesModel::sorted, this, &PerformancesFrame::showSortIndicator);
     connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
 }
 
@@ -207,16 +214,16 @@ void PerformancesFrame::runCommand(int command, Target target)
     }
     switch (command) {
     case SortByDate:
-        m_model->sortBy(PerformancesModel::Order::DateAscending);
+        sortList(PerformancesModel::Order::DateAscending);
         break;
     case SortByDateDescending:
-        m_model->sortBy(PerformancesModel::Order::DateDescending);
+        sortList(PerformancesModel::Order::DateDescending);
         break;
     case SortByTime:
-        m_model->sortBy(PerformancesModel::Order::Time);
+        sortList(PerformancesModel::Order::Time);
         break;
     case SortByRoute:
-        m_model->sortBy(PerformancesModel::Order::Route);
+        sortList(PerformancesModel::Order::Route);
         break;
     case DeletePerformance:
         if (row)
@@ -226,6 +233,59 @@ void PerformancesFrame::runCommand(int command, Target target)
         // F3 and any other command do nothing here.
         break;
     }
+}
+
+void PerformancesFrame::sortList(PerformancesModel::Order order)
+{
+    m_model->requestSort(order);
+    showSortIndicator();
+}
+
+bool PerformancesFrame::isSorting() const
+{
+    return m_model->isSorting();
+}
+
+void PerformancesFrame::sortByHeading(int column)
+{
+    using Order = PerformancesModel::Order;
+    switch (column) {
+    case PerformancesModel::DateColumn:
+        // Newest first on the first click, and each further click turns the order round.
+        sortList(m_model->order() == Order::DateDescending ? Order::DateAscending : Order::DateDescending);
+        break;
+    case PerformancesModel::TimeColumn:
+        sortList(Order::Time);
+        break;
+    case PerformancesModel::DescriptionColumn:
+        sortList(Order::Route);
+        break;
+    default:
+        // Distance and pace have no order of their own; the arrow stays where it was.
+        showSortIndicator();
+        break;
+    }
+}
+
+void PerformancesFrame::showSortIndicator()
+{
+    using Order = PerformancesModel::Order;
+    int column = PerformancesModel::DateColumn;
+    Qt::SortOrder direction = Qt::AscendingOrder;
+    switch (m_model->pendingOrder()) {
+    case Order::DateAscending:
+        break;
+    case Order::DateDescending:
+        direction = Qt::DescendingOrder;
+        break;
+    case Order::Time:
+        column = PerformancesModel::TimeColumn;
+        break;
+    case Order::Route:
+        column = PerformancesModel::DescriptionColumn;
+        break;
+    }
+    m_view->horizontalHeader()->setSortIndicator(column, direction);
 }
 
 void PerformancesFrame::openRow(int row)
@@ -248,7 +308,22 @@ void PerformancesFrame::deleteRow(int row)
         m_store.deletePerformance(m_model->rowAt(row).index);
     } catch (const CError& error) {
         Messages::whoa(this, error.text());
+        return;
     }
+    selectRowAfterDelete(row);
+}
+
+void PerformancesFrame::selectRowAfterDelete(int row)
+{
+    // The row that took the deleted one's place (or the last row) is selected and current, so
+    // that Delete again deletes it.
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    const QModelIndex next = m_model->index(std::min(row, rows - 1), 0);
+    m_view->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(next);
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 void PerformancesFrame::fillEnded(bool)

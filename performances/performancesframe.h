@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/datekey.h"
+#include "performances/performancesmodel.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -9,7 +10,6 @@
 
 class LogStore;
 class PerformancesFeed;
-class PerformancesModel;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -32,6 +32,8 @@ public:
 
     DateKey dateKey() const { return m_key; }
     bool isLoading() const;
+    /** Whether a sort of the list is under way on a worker thread. */
+    bool isSorting() const;
     QTableView* view() const { return m_view; }
     PerformancesModel* model() const { return m_model; }
 
@@ -57,6 +59,12 @@ private:
     std::optional<int> firstSelectedRow() const;
     void openRow(int row);
     void deleteRow(int row);
+    void selectRowAfterDelete(int row);
+
+    void sortList(PerformancesModel::Order order);
+    void sortByHeading(int column);
+    /** Puts the headings' arrow on the column of the order in force (or on its way). */
+    void showSortIndicator();
 
     void showProgress(int percent);
     void fillEnded(bool stopped);

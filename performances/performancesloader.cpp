@@ -3,47 +3,95 @@
 #include "data/performancesfile.h"
 #include "data/routetable.h"
 #include "data/units.h"
+#include "performances/performanceroworder.h"
+#include "performances/performancerowsort.h"
 #include "platform/cerror.h"
 
-/** The state of one fill on the worker thread. */
+#include <algorithm>
+
+/**
+ * The state of one fill on the worker thread. The log is read from its last record back to its
+ * first, a part at a time. A log is mostly kept in date order, so read backwards its rows come
+ * newest first, the order the window starts in: each part is sorted (usually a check that finds
+ * it sorted) and handed over to be appended below the rows already listed. A row that belongs
+ * above the rows already handed over (an old workout entered late, or a log in no order at all)
+ * is held back; the held-back rows are sorted once at the end and merged in as the last batch.
+ */
 class PerformancesLoader::Fill final {
 public:
     Fill(PerformancesLoader& loader, std::uint32_t count) : m_loader(loader), m_count(count), m_known(65536, false)
     {
-        startBatch(0);
+        startBatch();
     }
 
     enum class Step { Next, RouteMissing };
 
     Step take(std::uint32_t index, const Performance& performance)
     {
-        if (DateKeys::matchesDateKey(m_loader.m_key, performance.date)) {
-            if (!know(performance.routeNumber))
-                return Step::RouteMissing;
-            m_batch->rows.push_back(PerformanceRow::from(performance, index, m_distanceUnit));
-        }
-        if (m_batch->rows.size() >= kBatchRows || index + 1 - m_batchStart >= kBatchRecords)
-            send(index + 1);
+        if (!DateKeys::matchesDateKey(m_loader.m_key, performance.date))
+            return Step::Next;
+        if (!know(performance.routeNumber))
+            return Step::RouteMissing;
+        m_part.push_back(PerformanceRow::from(performance, index, m_distanceUnit));
         return Step::Next;
     }
 
-    /** Hands over what has been read up to `scannedEnd`. */
-    void send(std::uint32_t scannedEnd)
+    /** Every record from `first` on has been read: the part read last goes out. */
+    void endPart(std::uint32_t first)
     {
-        m_batch->scannedEnd = scannedEnd;
-        m_batch->percent = m_count == 0 ? 100 : static_cast<int>(std::uint64_t{scannedEnd} * 100 / m_count);
-        emit m_loader.batchReady(std::move(m_batch));
-        startBatch(scannedEnd);
+        m_read = m_count - first;
+        std::reverse(m_part.begin(), m_part.end());
+        PerformanceRowSort::sort(m_part, m_order);
+        // The rows that would go above the last row handed over wait for the end.
+        const auto fits = !m_haveTail
+            ? m_part.begin()
+            : std::partition_point(m_part.begin(), m_part.end(), [this](const PerformanceRow& row) { return m_order(row, m_tail); });
+        m_heldBack.insert(m_heldBack.end(), m_part.begin(), fits);
+        m_batch->rows.assign(fits, m_part.end());
+        m_matched += m_part.size();
+        m_part.clear();
+        if (!m_batch->rows.empty()) {
+            m_tail = m_batch->rows.back();
+            m_haveTail = true;
+        }
+        send(false);
+    }
+
+    /** Hands over the rows held back, sorted, and with them the end of the fill. */
+    void finish()
+    {
+        PerformanceRowSort::sort(m_heldBack, m_order);
+        m_batch->rows = std::move(m_heldBack);
+        m_heldBack = {};
+        send(true);
     }
 
 private:
-    void startBatch(std::uint32_t first)
+    void send(bool last)
+    {
+        m_listed += m_batch->rows.size();
+        m_batch->last = last;
+        m_batch->sortedBy = m_order.kind();
+        m_batch->listedRows = m_listed;
+        m_batch->expectedRows = last ? m_listed : expectedRows();
+        emit m_loader.batchReady(std::move(m_batch));
+        startBatch();
+    }
+
+    /** The rows matched so far, and as many again for the records still to read as their share so far. */
+    std::size_t expectedRows() const
+    {
+        if (m_read == 0)
+            return m_matched;
+        const double share = static_cast<double>(m_matched) / m_read;
+        return m_matched + static_cast<std::size_t>(share * (m_count - m_read));
+    }
+
+    void startBatch()
     {
         m_batch = std::make_shared<Batch>();
-        m_batch->rows.reserve(kBatchRows);
-        m_batchStart = first;
-        // Read once per batch rather than once per row: a change of the setting is seen by the
-        // next batch, a few milliseconds later at most.
+        // Read once per part rather than once per row: a change of the setting is seen by the
+        // next part, a few milliseconds later at most.
         m_distanceUnit = readDistanceUnit();
     }
 
@@ -62,9 +110,16 @@ private:
 
     PerformancesLoader& m_loader;
     const std::uint32_t m_count;
+    const PerformanceRowOrder m_order{PerformanceRowOrder::Kind::DateDescending};
     std::vector<bool> m_known;
     std::shared_ptr<Batch> m_batch;
-    std::uint32_t m_batchStart = 0;
+    std::vector<PerformanceRow> m_part;
+    std::vector<PerformanceRow> m_heldBack;
+    PerformanceRow m_tail;
+    bool m_haveTail = false;
+    std::uint32_t m_read = 0;
+    std::size_t m_matched = 0;
+    std::size_t m_listed = 0;
     DistanceUnit m_distanceUnit = DistanceUnit::Kilometres;
 };
 
@@ -99,23 +154,34 @@ void PerformancesLoader::run(std::stop_token stop)
         const std::uint32_t count = m_file->count();
         Fill fill(*this, count);
         bool routeWasMissing = false;
-        m_file->forEachLive(0, count, [&](std::uint32_t index, const Performance& performance) {
-            if (stop.stop_requested()) {
-                stopped = true;
-                return false;
-            }
-            if (fill.take(index, performance) == Fill::Step::RouteMissing) {
-                // The rows read so far stay listed until the window closes.
-                fill.send(index);
-                routeWasMissing = true;
-                return false;
-            }
-            return true;
-        });
+        // The first part is small so that the first rows show at once; later parts grow so
+        // that handing them over costs little.
+        std::uint32_t partRecords = kFirstPartRecords;
+        std::uint32_t end = count;
+        while (end > 0 && !stopped && !routeWasMissing) {
+            const std::uint32_t first = end > partRecords ? end - partRecords : 0;
+            m_file->forEachLive(first, end, [&](std::uint32_t index, const Performance& performance) {
+                if (stop.stop_requested()) {
+                    stopped = true;
+                    return false;
+                }
+                if (fill.take(index, performance) == Fill::Step::RouteMissing) {
+                    // The rows read so far stay listed until the window closes.
+                    routeWasMissing = true;
+                    return false;
+                }
+                return true;
+            });
+            if (stopped)
+                break;
+            fill.endPart(first);
+            end = first;
+            partRecords = std::min(partRecords * 2, kMostPartRecords);
+        }
+        if (!stopped)
+            fill.finish();
         if (routeWasMissing)
             emit routeMissing();
-        else if (!stopped)
-            fill.send(count);
     } catch (const CError& error) {
         emit failed(error.text());
     } catch (const std::exception& error) {
