@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -110,6 +111,8 @@ void PerformancesFrame::buildView()
     setCentralWidget(m_view);
     showSortIndicator();
     connect(m_model, &PerformancesModel::sorted, this, &PerformancesFrame::showSortIndicator);
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &PerformancesFrame::noteRowsInView);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &PerformancesFrame::keepRowsInView);
     connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
 }
 
@@ -150,6 +153,14 @@ bool PerformancesFrame::isLoading() const
 
 bool PerformancesFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // Shift+F10 is the menu key of keyboards that have none.
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            showMenuAt({}, true);
+            return true;
+        }
+    }
     // The mouse opens a menu on the viewport, the keyboard's menu key on the view itself.
     if ((watched == m_view->viewport() || watched == m_view) && event->type() == QEvent::ContextMenu) {
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
@@ -233,6 +244,35 @@ void PerformancesFrame::runCommand(int command, Target target)
         // F3 and any other command do nothing here.
         break;
     }
+}
+
+void PerformancesFrame::noteRowsInView()
+{
+    m_anchor.reset();
+    // Rows that the fill merges in above push the others down: what the user looks at stays in view.
+    if (!m_feed || !m_feed->isLoading() || m_model->rowCount() == 0)
+        return;
+    const int top = std::max(0, m_view->rowAt(0));
+    const QModelIndex current = m_view->currentIndex();
+    const int bottom = m_view->rowAt(m_view->viewport()->height() - 1);
+    const bool currentInView = current.isValid() && current.row() >= top && (bottom < 0 || current.row() <= bottom);
+    const int anchorRow = currentInView ? current.row() : top;
+    m_anchor = Anchor{.record = m_model->rowAt(anchorRow).index, .rowsFromTop = anchorRow - top};
+}
+
+void PerformancesFrame::keepRowsInView()
+{
+    if (!m_anchor)
+        return;
+    const Anchor anchor = *m_anchor;
+    m_anchor.reset();
+    const std::optional<int> row = m_model->findRecord(anchor.record);
+    if (!row)
+        return;
+    const int top = std::max(0, *row - anchor.rowsFromTop);
+    // The scroll bar learns of the rows just listed only when the view lays out.
+    m_view->doItemsLayout();
+    m_view->scrollTo(m_model->index(top, 0), QAbstractItemView::PositionAtTop);
 }
 
 void PerformancesFrame::sortList(PerformancesModel::Order order)

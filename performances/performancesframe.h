@@ -66,6 +66,11 @@ private:
     /** Puts the headings' arrow on the column of the order in force (or on its way). */
     void showSortIndicator();
 
+    /** Before the fill moves rows: the record at the top of the view, or the current one if in view. */
+    void noteRowsInView();
+    /** After it: that record is where it was in the view. */
+    void keepRowsInView();
+
     void showProgress(int percent);
     void fillEnded(bool stopped);
     void reportMissingRoute();
@@ -87,6 +92,12 @@ private:
     /** A progress bar repaints at once on every change; it is brought up to date a few times a second. */
     QTimer m_progressTimer;
     int m_percent = 0;
+
+    struct Anchor {
+        std::uint32_t record = 0;
+        int rowsFromTop = 0;
+    };
+    std::optional<Anchor> m_anchor;
 
     bool m_closing = false;
     bool m_reporting = false;
