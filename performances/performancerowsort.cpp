@@ -19,6 +19,23 @@ std::uint32_t dateKey(const PerformanceRow& row)
     return std::uint32_t{row.date.year} * 10000u + std::uint32_t{row.date.month} * 100u + row.date.day;
 }
 
+/** Whether the date is a calendar date as far as the narrow key below needs. */
+bool hasCalendarParts(const Date& date)
+{
+    return date.month <= 12 && date.day <= 31;
+}
+
+/** The same order as dateKey for calendar dates, in a thirtieth of the range: fewer buckets. */
+std::uint32_t narrowDateKey(const PerformanceRow& row)
+{
+    return (std::uint32_t{row.date.year} * 13u + row.date.month) * 32u + row.date.day;
+}
+
+bool allCalendarDates(const std::vector<PerformanceRow>& rows)
+{
+    return std::all_of(rows.begin(), rows.end(), [](const PerformanceRow& row) { return hasCalendarParts(row.date); });
+}
+
 std::uint32_t timeKey(const PerformanceRow& row)
 {
     return static_cast<std::uint32_t>(row.time.totalSeconds());
@@ -95,6 +112,8 @@ bool scatterByOrder(std::vector<PerformanceRow>& rows, const PerformanceRowOrder
     switch (order.kind()) {
     case PerformanceRowOrder::Kind::DateAscending:
     case PerformanceRowOrder::Kind::DateDescending:
+        if (allCalendarDates(rows))
+            return countingScatter(rows, narrowDateKey, order.kind() == PerformanceRowOrder::Kind::DateDescending);
         return std::all_of(rows.begin(), rows.end(), [](const PerformanceRow& row) { return hasFixedWidthKey(row.date); })
             && countingScatter(rows, dateKey, order.kind() == PerformanceRowOrder::Kind::DateDescending);
     case PerformanceRowOrder::Kind::Time:
@@ -111,6 +130,11 @@ bool countingSortByOrder(const std::vector<PerformanceRow>& rows, std::vector<st
     switch (order.kind()) {
     case PerformanceRowOrder::Kind::DateAscending:
     case PerformanceRowOrder::Kind::DateDescending:
+        if (allCalendarDates(rows)) {
+            if (!countingPass(rows, positions, sorted, narrowDateKey, order.kind() == PerformanceRowOrder::Kind::DateDescending))
+                return false;
+            break;
+        }
         if (!std::all_of(rows.begin(), rows.end(), [](const PerformanceRow& row) { return hasFixedWidthKey(row.date); }))
             return false;
         if (!countingPass(rows, positions, sorted, dateKey, order.kind() == PerformanceRowOrder::Kind::DateDescending))

@@ -249,14 +249,18 @@ void PerformancesFrame::runCommand(int command, Target target)
 void PerformancesFrame::noteRowsInView()
 {
     m_anchor.reset();
-    // Rows that the fill merges in above push the others down: what the user looks at stays in view.
+    // Rows that the fill merges in above push the others down: what the user looks at stays in
+    // view. Until the user scrolls or picks a row the newest rows show, wherever they come from.
     if (!m_feed || !m_feed->isLoading() || m_model->rowCount() == 0)
         return;
     const int top = std::max(0, m_view->rowAt(0));
     const QModelIndex current = m_view->currentIndex();
     const int bottom = m_view->rowAt(m_view->viewport()->height() - 1);
-    const bool currentInView = current.isValid() && current.row() >= top && (bottom < 0 || current.row() <= bottom);
-    const int anchorRow = currentInView ? current.row() : top;
+    const bool pickedInView = current.isValid() && m_view->selectionModel()->isSelected(current) && current.row() >= top
+        && (bottom < 0 || current.row() <= bottom);
+    if (!pickedInView && top == 0)
+        return;
+    const int anchorRow = pickedInView ? current.row() : top;
     m_anchor = Anchor{.record = m_model->rowAt(anchorRow).index, .rowsFromTop = anchorRow - top};
 }
 

@@ -19,7 +19,10 @@
  */
 class PerformancesLoader::Fill final {
 public:
-    Fill(PerformancesLoader& loader, std::uint32_t count) : m_loader(loader), m_count(count), m_known(65536, false)
+    Fill(PerformancesLoader& loader, std::uint32_t count)
+        : m_loader(loader), m_count(count), m_known(65536, false),
+          // Read once: reading the profile costs about a millisecond, as much as a part of the log.
+          m_distanceUnit(readDistanceUnit())
     {
         startBatch();
     }
@@ -40,18 +43,21 @@ public:
     void endPart(std::uint32_t first)
     {
         m_read = m_count - first;
-        std::reverse(m_part.begin(), m_part.end());
-        PerformanceRowSort::sort(m_part, m_order);
-        // The rows that would go above the last row handed over wait for the end.
-        const auto fits = !m_haveTail
-            ? m_part.begin()
-            : std::partition_point(m_part.begin(), m_part.end(), [this](const PerformanceRow& row) { return m_order(row, m_tail); });
-        m_heldBack.insert(m_heldBack.end(), m_part.begin(), fits);
-        m_batch->rows.assign(fits, m_part.end());
         m_matched += m_part.size();
+        // Newest first as read backwards; the rows that would go above the last row handed over
+        // wait for the end, and only the others need sorting now.
+        std::vector<PerformanceRow>& fits = m_batch->rows;
+        fits.reserve(m_part.size());
+        for (auto row = m_part.rbegin(); row != m_part.rend(); ++row) {
+            if (m_haveTail && m_order(*row, m_tail))
+                m_heldBack.push_back(*row);
+            else
+                fits.push_back(*row);
+        }
         m_part.clear();
-        if (!m_batch->rows.empty()) {
-            m_tail = m_batch->rows.back();
+        PerformanceRowSort::sort(fits, m_order);
+        if (!fits.empty()) {
+            m_tail = fits.back();
             m_haveTail = true;
         }
         send(false);
@@ -87,13 +93,7 @@ private:
         return m_matched + static_cast<std::size_t>(share * (m_count - m_read));
     }
 
-    void startBatch()
-    {
-        m_batch = std::make_shared<Batch>();
-        // Read once per part rather than once per row: a change of the setting is seen by the
-        // next part, a few milliseconds later at most.
-        m_distanceUnit = readDistanceUnit();
-    }
+    void startBatch() { m_batch = std::make_shared<Batch>(); }
 
     /** Whether the route exists; the first time a route is met, its copy travels with the batch. */
     bool know(quint16 number)
@@ -120,7 +120,7 @@ private:
     std::uint32_t m_read = 0;
     std::size_t m_matched = 0;
     std::size_t m_listed = 0;
-    DistanceUnit m_distanceUnit = DistanceUnit::Kilometres;
+    const DistanceUnit m_distanceUnit;
 };
 
 PerformancesLoader::PerformancesLoader(std::shared_ptr<const PerformancesFile> file, const RouteTable& routes, const DateKey& key)
