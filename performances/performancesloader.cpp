@@ -8,14 +8,17 @@
 #include "platform/cerror.h"
 
 #include <algorithm>
+#include <iterator>
 
 /**
  * The state of one fill on the worker thread. The log is read from its last record back to its
  * first, a part at a time. A log is mostly kept in date order, so read backwards its rows come
  * newest first, the order the window starts in: each part is sorted (usually a check that finds
  * it sorted) and handed over to be appended below the rows already listed. A row that belongs
- * above the rows already handed over (an old workout entered late, or a log in no order at all)
- * is held back; the held-back rows are sorted once at the end and merged in as the last batch.
+ * above the rows already handed over (an old workout entered late) is held back; the held-back
+ * rows are sorted once at the end and merged in as the last batch. The first thousand rows tell
+ * whether the log is kept in date order at all: when it is not, every row is held back, and the
+ * list, sorted once, is only appended to.
  */
 class PerformancesLoader::Fill final {
 public:
@@ -35,7 +38,9 @@ public:
             return Step::Next;
         if (!know(performance.routeNumber))
             return Step::RouteMissing;
-        m_part.push_back(PerformanceRow::from(performance, index, m_distanceUnit));
+        // A log in no order is sorted once at the end: its rows go straight to the held-back ones.
+        (m_stored == Stored::InNoOrder ? m_heldBack : m_part).push_back(PerformanceRow::from(performance, index, m_distanceUnit));
+        ++m_matched;
         return Step::Next;
     }
 
@@ -43,7 +48,18 @@ public:
     void endPart(std::uint32_t first)
     {
         m_read = m_count - first;
-        m_matched += m_part.size();
+        if (m_stored == Stored::Unknown) {
+            if (m_part.size() < kRowsToJudgeOrder && first > 0)
+                return;
+            m_stored = isMostlyInDateOrder(m_part) ? Stored::InDateOrder : Stored::InNoOrder;
+            if (m_stored == Stored::InNoOrder)
+                m_heldBack.reserve(m_part.size() + static_cast<std::size_t>(static_cast<double>(m_part.size()) / m_read * first));
+        }
+        if (m_stored == Stored::InNoOrder) {
+            m_heldBack.insert(m_heldBack.end(), m_part.begin(), m_part.end());
+            m_part.clear();
+            return;
+        }
         // Newest first as read backwards; the rows that would go above the last row handed over
         // wait for the end, and only the others need sorting now.
         std::vector<PerformanceRow>& fits = m_batch->rows;
@@ -66,6 +82,11 @@ public:
     /** Hands over the rows held back, sorted, and with them the end of the fill. */
     void finish()
     {
+        // Rows read before the order of the log was known (a fill that ended early).
+        m_heldBack.insert(m_heldBack.end(), m_part.begin(), m_part.end());
+        m_part.clear();
+        if (m_stored == Stored::InNoOrder && m_heldBack.size() > 2 * kFirstScreenRows)
+            sendNewestFirst();
         PerformanceRowSort::sort(m_heldBack, m_order);
         m_batch->rows = std::move(m_heldBack);
         m_heldBack = {};
@@ -73,6 +94,47 @@ public:
     }
 
 private:
+    enum class Stored { Unknown, InDateOrder, InNoOrder };
+    /** Rows of a log in no order handed over before the rest is sorted, to fill the first screen. */
+    static constexpr std::size_t kFirstScreenRows = 1024;
+
+    /**
+     * The newest rows of all go out first, picked out without sorting the rest: a sample of the
+     * rows gives a date that about twice a screenful of rows reach, and every row of that date
+     * or newer goes, so that the rest all belong after them whatever the sample showed.
+     */
+    void sendNewestFirst()
+    {
+        constexpr std::size_t kSample = 4096;
+        std::vector<PerformanceRow> sample;
+        sample.reserve(kSample);
+        const std::size_t step = std::max<std::size_t>(1, m_heldBack.size() / kSample);
+        for (std::size_t i = 0; i < m_heldBack.size(); i += step)
+            sample.push_back(m_heldBack[i]);
+        const std::size_t rank = std::min(sample.size() - 1, 2 * kFirstScreenRows * sample.size() / m_heldBack.size());
+        std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(rank), sample.end(), m_order);
+        const Date threshold = sample[rank].date;
+        const auto isNewest = [threshold](const PerformanceRow& row) { return PerformanceRowOrder::compareDates(row.date, threshold) >= 0; };
+        std::copy_if(m_heldBack.begin(), m_heldBack.end(), std::back_inserter(m_batch->rows), isNewest);
+        m_heldBack.erase(std::remove_if(m_heldBack.begin(), m_heldBack.end(), isNewest), m_heldBack.end());
+        PerformanceRowSort::sort(m_batch->rows, m_order);
+        send(false);
+    }
+
+    /** Rows read before the order of the log is judged. */
+    static constexpr std::size_t kRowsToJudgeOrder = 1000;
+
+    /** Whether at most one in ten neighbours in the file goes back in time. */
+    static bool isMostlyInDateOrder(const std::vector<PerformanceRow>& rows)
+    {
+        std::size_t backwards = 0;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            if (PerformanceRowOrder::compareDates(rows[i].date, rows[i - 1].date) < 0)
+                ++backwards;
+        }
+        return backwards * 10 <= rows.size();
+    }
+
     void send(bool last)
     {
         m_listed += m_batch->rows.size();
@@ -117,6 +179,7 @@ private:
     std::vector<PerformanceRow> m_heldBack;
     PerformanceRow m_tail;
     bool m_haveTail = false;
+    Stored m_stored = Stored::Unknown;
     std::uint32_t m_read = 0;
     std::size_t m_matched = 0;
     std::size_t m_listed = 0;
