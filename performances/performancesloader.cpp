@@ -60,20 +60,35 @@ public:
             m_part.clear();
             return;
         }
-        // Newest first as read backwards; the rows that would go above the last row handed over
-        // wait for the end, and only the others need sorting now.
-        std::vector<PerformanceRow>& fits = m_batch->rows;
-        fits.reserve(m_part.size());
+        // The rows that would go above the last row handed over wait for the end. The others join
+        // the rows carried over from the parts before; of those, the rows newer than the newest
+        // row of this part go out, since the records still to read are older still. A row older
+        // than its neighbours in the file (an old workout entered late) is carried along until
+        // its place comes, instead of ending the list early.
+        const std::size_t carried = m_carry.size();
         for (auto row = m_part.rbegin(); row != m_part.rend(); ++row) {
             if (m_haveTail && m_order(*row, m_tail))
                 m_heldBack.push_back(*row);
             else
-                fits.push_back(*row);
+                m_carry.push_back(*row);
         }
         m_part.clear();
-        PerformanceRowSort::sort(fits, m_order);
-        if (!fits.empty()) {
-            m_tail = fits.back();
+        const bool lastPart = first == 0;
+        if (m_carry.size() == carried && !lastPart) {
+            send(false);
+            return;
+        }
+        PerformanceRow newestRead;
+        if (!lastPart)
+            newestRead = *std::min_element(m_carry.begin() + static_cast<std::ptrdiff_t>(carried), m_carry.end(), m_order);
+        PerformanceRowSort::sort(m_carry, m_order);
+        const auto ready = lastPart ? m_carry.end()
+                                    : std::partition_point(m_carry.begin(), m_carry.end(),
+                                                           [&](const PerformanceRow& row) { return m_order(row, newestRead); });
+        m_batch->rows.assign(m_carry.begin(), ready);
+        m_carry.erase(m_carry.begin(), ready);
+        if (!m_batch->rows.empty()) {
+            m_tail = m_batch->rows.back();
             m_haveTail = true;
         }
         send(false);
@@ -82,9 +97,11 @@ public:
     /** Hands over the rows held back, sorted, and with them the end of the fill. */
     void finish()
     {
-        // Rows read before the order of the log was known (a fill that ended early).
+        // Rows read before the order of the log was known, or carried over (a fill that ended early).
         m_heldBack.insert(m_heldBack.end(), m_part.begin(), m_part.end());
+        m_heldBack.insert(m_heldBack.end(), m_carry.begin(), m_carry.end());
         m_part.clear();
+        m_carry.clear();
         if (m_stored == Stored::InNoOrder && m_heldBack.size() > 2 * kFirstScreenRows)
             sendNewestFirst();
         PerformanceRowSort::sort(m_heldBack, m_order);
@@ -177,6 +194,8 @@ private:
     std::shared_ptr<Batch> m_batch;
     std::vector<PerformanceRow> m_part;
     std::vector<PerformanceRow> m_heldBack;
+    /** Rows read and sorted, not yet handed over: records still to read may go above them. */
+    std::vector<PerformanceRow> m_carry;
     PerformanceRow m_tail;
     bool m_haveTail = false;
     Stored m_stored = Stored::Unknown;

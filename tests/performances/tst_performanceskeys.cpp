@@ -204,14 +204,21 @@ void TestPerformancesKeys::menuKeyWithNoCurrentRowOpensTheBackgroundMenu()
 
 void TestPerformancesKeys::keysDuringAFillKeepTheRowsInView()
 {
-    // A log in no order: the first rows listed are pushed down by the newer ones merged in later.
+    // A log in date order but for its first records, dated after all the others: read last,
+    // they are merged in above the rows listed first and push them down.
     const QString directory = m_directory->path(QStringLiteral("big"));
     QDir().mkpath(directory);
     LogGenerator generator;
     generator.records = 200000;
+    generator.inDateOrder = true;
     generator.writeRoutes(directory);
     generator.writePerformances(QDir(directory).filePath(QStringLiteral("big.log")));
     m_store->loadNamed(QDir(directory).filePath(QStringLiteral("big.log")));
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+        Performance p = m_store->performances()->read(i);
+        p.date = Date{static_cast<quint8>(1 + i % 28), static_cast<quint8>(1 + i % 12), 2030};
+        m_store->savePerformance(p, i);
+    }
 
     auto* frame = new PerformancesFrame(*m_store, m_opener, DateKeys::kAllYears);
     m_windows->adopt(frame, WindowRegistry::Lifetime::UntilLoad);
