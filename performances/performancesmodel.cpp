@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFont>
 #include <QLocale>
+#include <QTimer>
 
 #include <algorithm>
 #include <unordered_map>
@@ -214,10 +215,33 @@ void PerformancesModel::requestSort(Order order)
 
 void PerformancesModel::startSortJob()
 {
-    auto job = std::make_shared<SortJob>();
-    job->rows = m_rows;
+    m_sortJob = std::make_shared<SortJob>();
+    m_sortJob->generation = m_generation;
+    m_sortJob->rows.reserve(m_rows.size());
+    copyRowsForSort();
+}
+
+void PerformancesModel::copyRowsForSort()
+{
+    const std::shared_ptr<SortJob> job = m_sortJob;
+    if (!job)
+        return;
+    if (job->generation != m_generation) {
+        // The rows changed while they were copied: the copy starts again.
+        job->rows.clear();
+        job->generation = m_generation;
+    }
+    // A million rows are copied over a few turns of the event loop: a copy into fresh memory
+    // costs more than a frame.
+    const std::size_t done = job->rows.size();
+    const std::size_t n = std::min(kRowsCopiedPerTurn, m_rows.size() - done);
+    job->rows.insert(job->rows.end(), m_rows.begin() + static_cast<std::ptrdiff_t>(done),
+                     m_rows.begin() + static_cast<std::ptrdiff_t>(done + n));
+    if (job->rows.size() < m_rows.size()) {
+        QTimer::singleShot(0, this, &PerformancesModel::copyRowsForSort);
+        return;
+    }
     job->order = m_requestedOrder;
-    job->generation = m_generation;
     if (job->order == Order::Route) {
         const Order was = m_order;
         m_order = Order::Route;
@@ -225,7 +249,6 @@ void PerformancesModel::startSortJob()
         m_order = was;
         job->routeRanks = m_routeRanks;
     }
-    m_sortJob = job;
     if (m_sortThread.joinable())
         m_sortThread.join();
     m_sortThread = std::jthread([this, job] {

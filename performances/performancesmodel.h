@@ -88,7 +88,11 @@ signals:
 private:
     struct SortJob;
 
+    /** Rows copied for a sort on a worker thread in one turn of the event loop. */
+    static constexpr std::size_t kRowsCopiedPerTurn = 262144;
+
     void startSortJob();
+    void copyRowsForSort();
     void finishSortJob(const std::shared_ptr<SortJob>& job);
     /** Any change of the rows, so that a sort on a worker thread knows its copy is out of date. */
     void noteChange() { ++m_generation; }
