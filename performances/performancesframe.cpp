@@ -296,7 +296,7 @@ void PerformancesFrame::sortByHeading(int column)
     switch (column) {
     case PerformancesModel::DateColumn:
         // Newest first on the first click, and each further click turns the order round.
-        sortList(m_model->order() == Order::DateDescending ? Order::DateAscending : Order::DateDescending);
+        sortList(m_model->pendingOrder() == Order::DateDescending ? Order::DateAscending : Order::DateDescending);
         break;
     case PerformancesModel::TimeColumn:
         sortList(Order::Time);
