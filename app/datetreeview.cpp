@@ -31,10 +31,22 @@ QString DateTreeView::droppedLogPath(const QMimeData* data)
     return isPerformancesFile(path) ? path : QString();
 }
 
-QModelIndex DateTreeView::selectedNode() const
+QModelIndex DateTreeView::currentNode() const
 {
-    const QModelIndex current = currentIndex();
-    return current.isValid() && selectionModel() && selectionModel()->isSelected(current) ? current : QModelIndex();
+    // The node with the focus frame, selected or not: the tree makes its first node current
+    // without selecting it when the focus comes in from the keyboard.
+    return currentIndex();
+}
+
+void DateTreeView::requestKeyboardMenu()
+{
+    const QModelIndex index = currentNode();
+    if (index.isValid()) {
+        scrollTo(index);
+        emit nodeMenuRequested(index, viewport()->mapToGlobal(visualRect(index).center()));
+    } else {
+        emit backgroundMenuRequested(viewport()->mapToGlobal(QPoint(0, 0)));
+    }
 }
 
 void DateTreeView::contextMenuEvent(QContextMenuEvent* event)
@@ -48,19 +60,21 @@ void DateTreeView::contextMenuEvent(QContextMenuEvent* event)
             emit backgroundMenuRequested(event->globalPos());
         return;
     }
-    // From the keyboard: the selected node's menu, or with nothing selected the background menu.
-    const QModelIndex index = selectedNode();
-    if (index.isValid())
-        emit nodeMenuRequested(index, viewport()->mapToGlobal(visualRect(index).center()));
-    else
-        emit backgroundMenuRequested(viewport()->mapToGlobal(QPoint(0, 0)));
+    // From the keyboard: the current node's menu, or with no current node the background menu.
+    requestKeyboardMenu();
 }
 
 void DateTreeView::keyPressEvent(QKeyEvent* event)
 {
-    // Escape lets go of the selection, so that the menu key brings up the background menu.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && selectedNode().isValid()) {
+    // Escape lets go of the node, so that the menu key brings up the background menu.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && currentNode().isValid()) {
         selectionModel()->clear();
+        event->accept();
+        return;
+    }
+    // Shift+F10 is the menu key of keyboards that have none.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        requestKeyboardMenu();
         event->accept();
         return;
     }

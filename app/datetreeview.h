@@ -36,5 +36,7 @@ protected:
 private:
     /** Whether a drop at `pos` (viewport coordinates) would be taken; sets the drop action. */
     bool answerDrag(QDropEvent* event, const QPoint& pos) const;
-    QModelIndex selectedNode() const;
+    QModelIndex currentNode() const;
+    /** The menu key: the current node's menu at the node, or the background menu. */
+    void requestKeyboardMenu();
 };

@@ -1,20 +1,27 @@
-// The "All years" window of a generated log of a million performances, offscreen: the time until
-// every row is listed beside the core's plain read-and-format of the same records, the longest
-// the event loop is kept from running during the fill, the memory per listed row, and the time
-// for a performance added while a million rows are listed.
+// The "All years" window of a generated log of a million performances, offscreen, over a log
+// kept in date order (as a training log grows) and over one in no order at all: the time until
+// every row is listed and until the first screenful shows, beside the core's decode-only read of
+// the same log in the same run (x_decode) and its read-and-format of every row (x_core); the
+// longest the event loop is kept from running during the fill and during a re-sort of the listed
+// rows; the memory per listed row; and the time for a performance added while a million rows
+// are listed.
 
 #include "platform/widgets/windowopener.h"
 #include "data/formats.h"
 #include "data/logstore.h"
 #include "data/units.h"
+#include "corereadbaseline.h"
 #include "loggenerator.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
 #include "platform/programpaths.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -40,25 +47,46 @@ public:
     void openWindow(const WindowRequest&) override {}
 };
 
-/** One generated log, loaded once for the whole run. */
-LogStore& store()
+enum LogKind { InDateOrder = 0, InNoOrder = 1 };
+
+struct BenchLog {
+    /** The same bytes as the loaded log, for the baseline: the store holds its log exclusively. */
+    QString copyPath;
+    LogStore store;
+};
+
+/** The generated logs, written and loaded once for the whole run. */
+BenchLog& benchLog(int kind)
 {
     static QTemporaryDir directory;
-    static LogStore log;
+    static BenchLog logs[2];
     static const bool loaded = [] {
         qputenv("TMP", directory.path().toLocal8Bit());
         ProgramPaths::setBasePath(directory.filePath(QStringLiteral("korvalo")));
-        LogGenerator generator;
-        generator.records = kRecords;
-        generator.routes = kRoutes;
-        generator.deletedEvery = kDeletedEvery;
-        generator.writeRoutes(directory.path());
-        generator.writePerformances(directory.filePath(QStringLiteral("bench.log")));
-        log.loadNamed(directory.filePath(QStringLiteral("bench.log")));
+        for (int k : {InDateOrder, InNoOrder}) {
+            const QString folder = directory.filePath(QString::number(k));
+            QDir().mkpath(folder);
+            LogGenerator generator;
+            generator.records = kRecords;
+            generator.routes = kRoutes;
+            generator.deletedEvery = kDeletedEvery;
+            generator.inDateOrder = k == InDateOrder;
+            generator.writeRoutes(folder);
+            const QString path = QDir(folder).filePath(QStringLiteral("bench.log"));
+            generator.writePerformances(path);
+            logs[k].copyPath = QDir(folder).filePath(QStringLiteral("baseline.log"));
+            QFile::copy(path, logs[k].copyPath);
+            logs[k].store.loadNamed(path);
+        }
         return true;
     }();
     (void)loaded;
-    return log;
+    return logs[kind];
+}
+
+LogStore& store()
+{
+    return benchLog(InNoOrder).store;
 }
 
 NoOpener& opener()
@@ -77,6 +105,23 @@ double residentBytes()
 }
 
 double g_coreSeconds = 0.0;
+double g_decodeSeconds[2] = {0.0, 0.0};
+
+/** The core's decode-only read of every record of the log: the honest floor. */
+void BM_CoreDecodeOnly(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const QString path = benchLog(kind).copyPath;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(readEveryLiveRecord(path));
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        double& best = g_decodeSeconds[kind];
+        best = best == 0.0 ? seconds : std::min(best, seconds);
+    }
+}
 
 /** Every record read, filtered by the node and formatted as a row shows it: the baseline. */
 void BM_CoreReadAndFormat(benchmark::State& state)
@@ -108,39 +153,83 @@ void BM_CoreReadAndFormat(benchmark::State& state)
     }
 }
 
+/** Measures the longest time between two turns of the event loop while it runs. */
+class StallWatch final {
+public:
+    StallWatch()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(kTickMs);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { note(); });
+        m_ticker.start();
+        m_sinceTick.start();
+    }
+    double longestMs()
+    {
+        note();
+        return m_longestMs;
+    }
+
+private:
+    void note()
+    {
+        m_longestMs = std::max(m_longestMs, m_sinceTick.nsecsElapsed() / 1e6);
+        m_sinceTick.restart();
+    }
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    double m_longestMs = 0;
+};
+
+/** Notes when the list first paints with rows in it. */
+class FirstPaintWatch final : public QObject {
+public:
+    FirstPaintWatch(PerformancesFrame* frame, const QElapsedTimer& clock) : m_frame(frame), m_clock(clock)
+    {
+        frame->view()->viewport()->installEventFilter(this);
+    }
+    double ms() const { return m_ms; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (m_ms < 0 && event->type() == QEvent::Paint && m_frame->model()->rowCount() > 0)
+            m_ms = m_clock.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+private:
+    PerformancesFrame* m_frame;
+    const QElapsedTimer& m_clock;
+    double m_ms = -1;
+};
+
 /** Opens the window and runs the event loop until every row is listed and laid out. */
 struct Fill {
     QPointer<PerformancesFrame> frame;
     double seconds = 0;
+    double firstScreenMs = 0;
     double longestGapMs = 0;
 };
 
-Fill fillWindow()
+Fill fillWindow(LogStore& log = store())
 {
     Fill fill;
     QElapsedTimer clock;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(kTickMs);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        fill.longestGapMs = std::max(fill.longestGapMs, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
-
     QEventLoop loop;
     clock.start();
-    fill.frame = new PerformancesFrame(store(), opener(), DateKeys::kAllYears);
+    fill.frame = new PerformancesFrame(log, opener(), DateKeys::kAllYears);
+    FirstPaintWatch firstPaint(fill.frame, clock);
     QObject::connect(fill.frame, &PerformancesFrame::loadFinished, &loop, &QEventLoop::quit);
     fill.frame->show();
-    ticker.start();
-    sinceTick.start();
+    // The stalls counted are those of the fill, from the first turn of the event loop on.
+    StallWatch stalls;
     loop.exec();
     // The view lays the rows out on the next turn of the event loop.
     QCoreApplication::processEvents();
     fill.seconds = clock.nsecsElapsed() / 1e9;
-    fill.longestGapMs = std::max(fill.longestGapMs, sinceTick.nsecsElapsed() / 1e6);
-    ticker.stop();
+    fill.firstScreenMs = firstPaint.ms();
+    fill.longestGapMs = stalls.longestMs();
     return fill;
 }
 
@@ -154,26 +243,63 @@ void closeWindow(QPointer<PerformancesFrame> frame)
 
 void BM_PerformancesWindowFill(benchmark::State& state)
 {
-    store();
+    const int kind = static_cast<int>(state.range(0));
+    LogStore& log = benchLog(kind).store;
     double worstGapMs = 0;
+    double worstFirstMs = 0;
     for (auto _ : state) {
         malloc_trim(0);
         const double before = residentBytes();
-        Fill fill = fillWindow();
+        Fill fill = fillWindow(log);
         malloc_trim(0);
         const double after = residentBytes();
         state.SetIterationTime(fill.seconds);
         worstGapMs = std::max(worstGapMs, fill.longestGapMs);
+        worstFirstMs = std::max(worstFirstMs, fill.firstScreenMs);
 
         const int rows = fill.frame->model()->rowCount();
         state.counters["rows"] = rows;
+        state.counters["first_screen_ms"] = worstFirstMs;
         state.counters["longest_stall_ms"] = worstGapMs;
         state.counters["resident_bytes_per_row"] = (after - before) / rows;
         state.counters["model_bytes_per_row"] = static_cast<double>(fill.frame->model()->rowBytes()) / rows;
         if (g_coreSeconds > 0)
             state.counters["x_core"] = fill.seconds / g_coreSeconds;
+        if (g_decodeSeconds[kind] > 0)
+            state.counters["x_decode"] = fill.seconds / g_decodeSeconds[kind];
         closeWindow(fill.frame);
     }
+}
+
+/**
+ * A listed million rows re-sorted by a click on a heading, by time, by route and back to date:
+ * the time from the click until the view has laid the new order out, and the longest stall.
+ */
+void BM_ResortListed(benchmark::State& state)
+{
+    Fill fill = fillWindow();
+    QHeaderView* header = fill.frame->view()->horizontalHeader();
+    const int columns[] = {PerformancesModel::TimeColumn, PerformancesModel::DescriptionColumn, PerformancesModel::DateColumn};
+    double worstGapMs = 0;
+    double worstMs = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        StallWatch stalls;
+        QElapsedTimer clock;
+        clock.start();
+        emit header->sectionClicked(columns[turn++ % 3]);
+        while (fill.frame->isSorting())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        worstMs = std::max(worstMs, seconds * 1000);
+        worstGapMs = std::max(worstGapMs, stalls.longestMs());
+    }
+    state.counters["rows"] = fill.frame->model()->rowCount();
+    state.counters["sort_ms_max"] = worstMs;
+    state.counters["longest_stall_ms"] = worstGapMs;
+    closeWindow(fill.frame);
 }
 
 /**
@@ -225,7 +351,9 @@ void BM_PerformanceAddedWhileListed(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CoreReadAndFormat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PerformancesWindowFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CoreDecodeOnly)->Arg(InDateOrder)->Arg(InNoOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PerformancesWindowFill)->Arg(InDateOrder)->Arg(InNoOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ResortListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_PerformanceAddedWhileListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)

@@ -22,9 +22,10 @@ public:
 
     /** Negative, zero or positive as the "yyyymmdd" keys of the dates compare. */
     static int compareDates(const Date& a, const Date& b);
+    /** The place of the route's name among all names; 0 without ranks. */
+    quint32 rankOf(quint16 route) const;
 
 private:
-    quint32 rankOf(quint16 route) const;
 
     Kind m_kind;
     const std::vector<quint32>* m_routeRanks;

@@ -4,15 +4,15 @@
 #include "data/units.h"
 #include "performances/performancesmodel.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
-#include <iterator>
 
 PerformancesFeed::PerformancesFeed(LogStore& store, const DateKey& key, PerformancesModel& model, QObject* parent)
     : QObject(parent), m_store(store), m_key(key), m_model(model)
 {
-    m_mergeTimer.setSingleShot(true);
-    connect(&m_mergeTimer, &QTimer::timeout, this, &PerformancesFeed::mergeSome);
-
+    m_listTimer.setSingleShot(true);
+    connect(&m_listTimer, &QTimer::timeout, this, &PerformancesFeed::listSome);
     connect(&m_store, &LogStore::performanceAdded, this, &PerformancesFeed::showRecord);
     connect(&m_store, &LogStore::performanceChanged, this, &PerformancesFeed::showRecord);
     connect(&m_store, &LogStore::performanceRemoved, this, &PerformancesFeed::performanceRemoved);
@@ -30,116 +30,118 @@ void PerformancesFeed::start()
     connect(m_loader.get(), &PerformancesLoader::failed, this, &PerformancesFeed::loadFailed, Qt::QueuedConnection);
     connect(m_loader.get(), &PerformancesLoader::finished, this, &PerformancesFeed::finishLoad, Qt::QueuedConnection);
     m_loading = true;
-    m_endAnnounced = false;
+    m_loaderDone = false;
+    m_stopping = false;
+    m_firstBatch = true;
     m_loader->start();
 }
 
 void PerformancesFeed::requestStop()
 {
+    m_stopping = true;
     if (m_loader)
         m_loader->requestStop();
 }
 
 void PerformancesFeed::takeBatch(const PerformancesLoader::BatchPtr& batch)
 {
+    // The window is closing: what still comes would only be listed to be thrown away.
+    if (m_stopping)
+        return;
     for (const Route& route : batch->routes)
         m_model.noteRoute(route);
-    PerformancesLoader::BatchPtr kept = batch;
-    if (!m_superseded.empty()) {
-        auto filtered = std::make_shared<PerformancesLoader::Batch>();
-        std::copy_if(batch->rows.begin(), batch->rows.end(), std::back_inserter(filtered->rows),
-                     [this](const PerformanceRow& row) { return !m_superseded.count(row.index); });
-        kept = std::move(filtered);
+    if (m_firstBatch) {
+        m_firstBatch = false;
+        // Room for the rows to come, so that the list is not copied as it grows.
+        m_model.reserveRows(static_cast<std::size_t>(m_model.rowCount()) + batch->expectedRows + batch->expectedRows / 16);
     }
-    if (!kept->rows.empty()) {
-        m_pendingRows += kept->rows.size();
-        m_pending.push_back(std::move(kept));
-    }
-    m_receivedEnd = std::max(m_receivedEnd, batch->scannedEnd);
-    m_superseded.erase(m_superseded.begin(), m_superseded.lower_bound(m_receivedEnd));
-    emit progressChanged(batch->percent);
-    // Batches that queued up meanwhile are taken first, then merged together.
-    if (m_pendingRows > 0 && !m_mergeTimer.isActive())
-        m_mergeTimer.start(0);
+    m_expectedRows = batch->expectedRows;
+    m_lastReceived = batch->last;
+    if (!batch->rows.empty())
+        m_pending.push_back(batch);
+    if (!m_listTimer.isActive())
+        m_listTimer.start(0);
 }
 
-std::vector<PerformanceRow> PerformancesFeed::takePending(std::size_t most)
+void PerformancesFeed::listSome()
 {
-    std::vector<PerformanceRow> rows;
-    rows.reserve(std::min(most, m_pendingRows));
-    while (rows.size() < most && !m_pending.empty()) {
-        const std::vector<PerformanceRow>& front = m_pending.front()->rows;
-        const std::size_t n = std::min(most - rows.size(), front.size() - m_pendingOffset);
-        const auto first = front.begin() + static_cast<std::ptrdiff_t>(m_pendingOffset);
-        rows.insert(rows.end(), first, first + static_cast<std::ptrdiff_t>(n));
+    // Slices are listed until a part of a frame is used up; the view lays out and paints before
+    // the next turn.
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_pending.empty() && turn.elapsed() < kTurnBudgetMs) {
+        const PerformancesLoader::Batch& batch = *m_pending.front();
+        const std::size_t n = std::min(kMostRowsPerSlice, batch.rows.size() - m_pendingOffset);
+        const auto first = batch.rows.begin() + static_cast<std::ptrdiff_t>(m_pendingOffset);
+        listRows(std::vector<PerformanceRow>(first, first + static_cast<std::ptrdiff_t>(n)), batch.sortedBy);
+        m_listedRows += n;
         m_pendingOffset += n;
-        if (m_pendingOffset == front.size()) {
+        if (m_pendingOffset == batch.rows.size()) {
             m_pending.pop_front();
             m_pendingOffset = 0;
         }
     }
-    m_pendingRows -= rows.size();
+    if (!m_pending.empty())
+        m_listTimer.start(0);
+    emit progressChanged(percentListed());
+    announceEndWhenListed();
+}
+
+void PerformancesFeed::listRows(std::vector<PerformanceRow> rows, PerformanceRowOrder::Kind sortedBy)
+{
+    if (!m_touched.empty())
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const PerformanceRow& row) { return m_touched.count(row.index) > 0; }),
+                   rows.end());
+    // Rows the loader read before the distance unit changed build their paces in the new one.
     if (m_distanceUnit) {
         for (PerformanceRow& row : rows)
             row.setDistanceUnit(*m_distanceUnit);
     }
-    return rows;
+    m_model.addSortedRows(rows, sortedBy);
 }
 
-void PerformancesFeed::mergeSome()
+int PerformancesFeed::percentListed() const
 {
-    m_model.addRows(takePending(kMaxRowsPerMerge));
-    if (m_pendingRows > 0)
-        m_mergeTimer.start(kPauseBetweenMergesMs);
-    else
-        announceEndWhenMerged();
-}
-
-void PerformancesFeed::mergeAll()
-{
-    m_mergeTimer.stop();
-    if (m_pendingRows == 0)
-        return;
-    m_model.addRows(takePending(m_pendingRows));
-    announceEndWhenMerged();
+    if (m_lastReceived && m_pending.empty())
+        return 100;
+    if (m_expectedRows == 0)
+        return 0;
+    // Short of the last row the list is never all there, whatever the estimate says.
+    return static_cast<int>(std::min<std::size_t>(99, m_listedRows * 100 / m_expectedRows));
 }
 
 void PerformancesFeed::finishLoad(bool stopped)
 {
-    m_loading = false;
-    m_superseded.clear();
+    m_loaderDone = true;
+    m_stopped = stopped;
     if (stopped) {
-        // The window is closing: what still waits would only be merged to be thrown away.
         m_pending.clear();
         m_pendingOffset = 0;
-        m_pendingRows = 0;
-        m_mergeTimer.stop();
-        m_endAnnounced = true;
-        emit loadFinished(true);
-        return;
+        m_listTimer.stop();
     }
-    announceEndWhenMerged();
+    announceEndWhenListed();
 }
 
-void PerformancesFeed::announceEndWhenMerged()
+void PerformancesFeed::announceEndWhenListed()
 {
-    if (m_loading || m_endAnnounced || m_pendingRows > 0)
+    if (!m_loading || !m_loaderDone || !m_pending.empty())
         return;
-    m_endAnnounced = true;
-    emit loadFinished(false);
+    m_loading = false;
+    m_touched.clear();
+    m_model.releaseSpareRoom();
+    emit loadFinished(m_stopped);
 }
 
-void PerformancesFeed::supersede(std::uint32_t index)
+void PerformancesFeed::noteTouched(std::uint32_t index)
 {
-    // Every row handed over is listed first, so the notification finds it wherever it waited.
-    mergeAll();
-    if (m_loading && index >= m_receivedEnd)
-        m_superseded.insert(index);
+    // What the loader brings for this record, now or later, is older than the notification.
+    if (m_loading)
+        m_touched.insert(index);
 }
 
 void PerformancesFeed::showRecord(const Performance& performance, std::uint32_t index)
 {
-    supersede(index);
+    noteTouched(index);
     const std::optional<int> listed = m_model.findRecord(index);
     if (!DateKeys::matchesDateKey(m_key, performance.date)) {
         if (listed)
@@ -158,14 +160,13 @@ void PerformancesFeed::showRecord(const Performance& performance, std::uint32_t 
 
 void PerformancesFeed::performanceRemoved(std::uint32_t index)
 {
-    supersede(index);
+    noteTouched(index);
     if (const std::optional<int> listed = m_model.findRecord(index))
         m_model.removeRowAt(*listed);
 }
 
 void PerformancesFeed::routeChanged(const Route& route)
 {
-    mergeAll();
     m_model.updateRoute(route, readDistanceUnit());
 }
 

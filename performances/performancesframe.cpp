@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -99,9 +100,14 @@ void PerformancesFrame::buildView()
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
-    m_view->horizontalHeader()->setHighlightSections(false);
-    m_view->horizontalHeader()->setSectionsMovable(false);
-    m_view->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(true);
+    // A click on a heading sorts as the Sort menu does; the arrow shows the order in force.
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    connect(header, &QHeaderView::sectionClicked, this, &PerformancesFrame::sortByHeading);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -113,6 +119,10 @@ void PerformancesFrame::buildView()
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     setCentralWidget(m_view);
+    showSortIndicator();
+    connect(m_model, &PerformancesModel::sorted, this, &PerformancesFrame::showSortIndicator);
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &PerformancesFrame::noteRowsInView);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &PerformancesFrame::keepRowsInView);
     connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
 }
 
@@ -154,6 +164,14 @@ bool PerformancesFrame::isLoading() const
 
 bool PerformancesFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // Shift+F10 is the menu key of keyboards that have none.
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            showMenuAt({}, true);
+            return true;
+        }
+    }
     // The mouse opens a menu on the viewport, the keyboard's menu key on the view itself.
     if ((watched == m_view->viewport() || watched == m_view) && event->type() == QEvent::ContextMenu) {
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
@@ -220,16 +238,16 @@ void PerformancesFrame::runCommand(int command, Target target)
     }
     switch (command) {
     case SortByDate:
-        m_model->sortBy(PerformancesModel::Order::DateAscending);
+        sortList(PerformancesModel::Order::DateAscending);
         break;
     case SortByDateDescending:
-        m_model->sortBy(PerformancesModel::Order::DateDescending);
+        sortList(PerformancesModel::Order::DateDescending);
         break;
     case SortByTime:
-        m_model->sortBy(PerformancesModel::Order::Time);
+        sortList(PerformancesModel::Order::Time);
         break;
     case SortByRoute:
-        m_model->sortBy(PerformancesModel::Order::Route);
+        sortList(PerformancesModel::Order::Route);
         break;
     case DeletePerformance:
         if (row)
@@ -239,6 +257,92 @@ void PerformancesFrame::runCommand(int command, Target target)
         // F3 and any other command do nothing here.
         break;
     }
+}
+
+void PerformancesFrame::noteRowsInView()
+{
+    m_anchor.reset();
+    // Rows that the fill merges in above push the others down: what the user looks at stays in
+    // view. Until the user scrolls or picks a row the newest rows show, wherever they come from.
+    if (!m_feed || !m_feed->isLoading() || m_model->rowCount() == 0)
+        return;
+    const int top = std::max(0, m_view->rowAt(0));
+    const QModelIndex current = m_view->currentIndex();
+    const int bottom = m_view->rowAt(m_view->viewport()->height() - 1);
+    const bool pickedInView = current.isValid() && m_view->selectionModel()->isSelected(current) && current.row() >= top
+        && (bottom < 0 || current.row() <= bottom);
+    if (!pickedInView && top == 0)
+        return;
+    const int anchorRow = pickedInView ? current.row() : top;
+    m_anchor = Anchor{.record = m_model->rowAt(anchorRow).index, .rowsFromTop = anchorRow - top};
+}
+
+void PerformancesFrame::keepRowsInView()
+{
+    if (!m_anchor)
+        return;
+    const Anchor anchor = *m_anchor;
+    m_anchor.reset();
+    const std::optional<int> row = m_model->findRecord(anchor.record);
+    if (!row)
+        return;
+    const int top = std::max(0, *row - anchor.rowsFromTop);
+    // The scroll bar learns of the rows just listed only when the view lays out.
+    m_view->doItemsLayout();
+    m_view->scrollTo(m_model->index(top, 0), QAbstractItemView::PositionAtTop);
+}
+
+void PerformancesFrame::sortList(PerformancesModel::Order order)
+{
+    m_model->requestSort(order);
+    showSortIndicator();
+}
+
+bool PerformancesFrame::isSorting() const
+{
+    return m_model->isSorting();
+}
+
+void PerformancesFrame::sortByHeading(int column)
+{
+    using Order = PerformancesModel::Order;
+    switch (column) {
+    case PerformancesModel::DateColumn:
+        // Newest first on the first click, and each further click turns the order round.
+        sortList(m_model->pendingOrder() == Order::DateDescending ? Order::DateAscending : Order::DateDescending);
+        break;
+    case PerformancesModel::TimeColumn:
+        sortList(Order::Time);
+        break;
+    case PerformancesModel::DescriptionColumn:
+        sortList(Order::Route);
+        break;
+    default:
+        // Distance and pace have no order of their own; the arrow stays where it was.
+        showSortIndicator();
+        break;
+    }
+}
+
+void PerformancesFrame::showSortIndicator()
+{
+    using Order = PerformancesModel::Order;
+    int column = PerformancesModel::DateColumn;
+    Qt::SortOrder direction = Qt::AscendingOrder;
+    switch (m_model->pendingOrder()) {
+    case Order::DateAscending:
+        break;
+    case Order::DateDescending:
+        direction = Qt::DescendingOrder;
+        break;
+    case Order::Time:
+        column = PerformancesModel::TimeColumn;
+        break;
+    case Order::Route:
+        column = PerformancesModel::DescriptionColumn;
+        break;
+    }
+    m_view->horizontalHeader()->setSortIndicator(column, direction);
 }
 
 void PerformancesFrame::openRow(int row)
@@ -261,7 +365,22 @@ void PerformancesFrame::deleteRow(int row)
         m_store.deletePerformance(m_model->rowAt(row).index);
     } catch (const CError& error) {
         Messages::whoa(this, error.text());
+        return;
     }
+    selectRowAfterDelete(row);
+}
+
+void PerformancesFrame::selectRowAfterDelete(int row)
+{
+    // The row that took the deleted one's place (or the last row) is selected and current, so
+    // that Delete again deletes it.
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    const QModelIndex next = m_model->index(std::min(row, rows - 1), 0);
+    m_view->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(next);
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 void PerformancesFrame::fillEnded(bool)

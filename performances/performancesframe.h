@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/datekey.h"
+#include "performances/performancesmodel.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -9,7 +10,6 @@
 
 class LogStore;
 class PerformancesFeed;
-class PerformancesModel;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -32,6 +32,8 @@ public:
 
     DateKey dateKey() const { return m_key; }
     bool isLoading() const;
+    /** Whether a sort of the list is under way on a worker thread. */
+    bool isSorting() const;
     QTableView* view() const { return m_view; }
     PerformancesModel* model() const { return m_model; }
 
@@ -57,6 +59,17 @@ private:
     std::optional<int> firstSelectedRow() const;
     void openRow(int row);
     void deleteRow(int row);
+    void selectRowAfterDelete(int row);
+
+    void sortList(PerformancesModel::Order order);
+    void sortByHeading(int column);
+    /** Puts the headings' arrow on the column of the order in force (or on its way). */
+    void showSortIndicator();
+
+    /** Before the fill moves rows: the record at the top of the view, or the current one if in view. */
+    void noteRowsInView();
+    /** After it: that record is where it was in the view. */
+    void keepRowsInView();
 
     void showProgress(int percent);
     void fillEnded(bool stopped);
@@ -79,6 +92,12 @@ private:
     /** A progress bar repaints at once on every change; it is brought up to date a few times a second. */
     QTimer m_progressTimer;
     int m_percent = 0;
+
+    struct Anchor {
+        std::uint32_t record = 0;
+        int rowsFromTop = 0;
+    };
+    std::optional<Anchor> m_anchor;
 
     bool m_closing = false;
     bool m_reporting = false;

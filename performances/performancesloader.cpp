@@ -3,49 +3,176 @@
 #include "data/performancesfile.h"
 #include "data/routetable.h"
 #include "data/units.h"
+#include "performances/performanceroworder.h"
+#include "performances/performancerowsort.h"
 #include "platform/cerror.h"
 
-/** The state of one fill on the worker thread. */
+#include <algorithm>
+#include <iterator>
+
+/**
+ * The state of one fill on the worker thread. The log is read from its last record back to its
+ * first, a part at a time. A log is mostly kept in date order, so read backwards its rows come
+ * newest first, the order the window starts in: each part is sorted (usually a check that finds
+ * it sorted) and handed over to be appended below the rows already listed. A row that belongs
+ * above the rows already handed over (an old workout entered late) is held back; the held-back
+ * rows are sorted once at the end and merged in as the last batch. The first thousand rows tell
+ * whether the log is kept in date order at all: when it is not, every row is held back, and the
+ * list, sorted once, is only appended to.
+ */
 class PerformancesLoader::Fill final {
 public:
-    Fill(PerformancesLoader& loader, std::uint32_t count) : m_loader(loader), m_count(count), m_known(65536, false)
+    Fill(PerformancesLoader& loader, std::uint32_t count)
+        : m_loader(loader), m_count(count), m_known(65536, false),
+          // Read once: reading the profile costs about a millisecond, as much as a part of the log.
+          m_distanceUnit(readDistanceUnit())
     {
-        startBatch(0);
+        startBatch();
     }
 
     enum class Step { Next, RouteMissing };
 
     Step take(std::uint32_t index, const Performance& performance)
     {
-        if (DateKeys::matchesDateKey(m_loader.m_key, performance.date)) {
-            if (!know(performance.routeNumber))
-                return Step::RouteMissing;
-            m_batch->rows.push_back(PerformanceRow::from(performance, index, m_distanceUnit));
-        }
-        if (m_batch->rows.size() >= kBatchRows || index + 1 - m_batchStart >= kBatchRecords)
-            send(index + 1);
+        if (!DateKeys::matchesDateKey(m_loader.m_key, performance.date))
+            return Step::Next;
+        if (!know(performance.routeNumber))
+            return Step::RouteMissing;
+        // A log in no order is sorted once at the end: its rows go straight to the held-back ones.
+        (m_stored == Stored::InNoOrder ? m_heldBack : m_part).push_back(PerformanceRow::from(performance, index, m_distanceUnit));
+        ++m_matched;
         return Step::Next;
     }
 
-    /** Hands over what has been read up to `scannedEnd`. */
-    void send(std::uint32_t scannedEnd)
+    /** Every record from `first` on has been read: the part read last goes out. */
+    void endPart(std::uint32_t first)
     {
-        m_batch->scannedEnd = scannedEnd;
-        m_batch->percent = m_count == 0 ? 100 : static_cast<int>(std::uint64_t{scannedEnd} * 100 / m_count);
-        emit m_loader.batchReady(std::move(m_batch));
-        startBatch(scannedEnd);
+        m_read = m_count - first;
+        if (m_stored == Stored::Unknown) {
+            if (m_part.size() < kRowsToJudgeOrder && first > 0)
+                return;
+            m_stored = isMostlyInDateOrder(m_part) ? Stored::InDateOrder : Stored::InNoOrder;
+            if (m_stored == Stored::InNoOrder)
+                m_heldBack.reserve(m_part.size() + static_cast<std::size_t>(static_cast<double>(m_part.size()) / m_read * first));
+        }
+        if (m_stored == Stored::InNoOrder) {
+            m_heldBack.insert(m_heldBack.end(), m_part.begin(), m_part.end());
+            m_part.clear();
+            return;
+        }
+        // The rows that would go above the last row handed over wait for the end. The others join
+        // the rows carried over from the parts before; of those, the rows newer than the newest
+        // row of this part go out, since the records still to read are older still. A row older
+        // than its neighbours in the file (an old workout entered late) is carried along until
+        // its place comes, instead of ending the list early.
+        const std::size_t carried = m_carry.size();
+        for (auto row = m_part.rbegin(); row != m_part.rend(); ++row) {
+            if (m_haveTail && m_order(*row, m_tail))
+                m_heldBack.push_back(*row);
+            else
+                m_carry.push_back(*row);
+        }
+        m_part.clear();
+        const bool lastPart = first == 0;
+        if (m_carry.size() == carried && !lastPart) {
+            send(false);
+            return;
+        }
+        PerformanceRow newestRead;
+        if (!lastPart)
+            newestRead = *std::min_element(m_carry.begin() + static_cast<std::ptrdiff_t>(carried), m_carry.end(), m_order);
+        PerformanceRowSort::sort(m_carry, m_order);
+        const auto ready = lastPart ? m_carry.end()
+                                    : std::partition_point(m_carry.begin(), m_carry.end(),
+                                                           [&](const PerformanceRow& row) { return m_order(row, newestRead); });
+        m_batch->rows.assign(m_carry.begin(), ready);
+        m_carry.erase(m_carry.begin(), ready);
+        if (!m_batch->rows.empty()) {
+            m_tail = m_batch->rows.back();
+            m_haveTail = true;
+        }
+        send(false);
+    }
+
+    /** Hands over the rows held back, sorted, and with them the end of the fill. */
+    void finish()
+    {
+        // Rows read before the order of the log was known, or carried over (a fill that ended early).
+        m_heldBack.insert(m_heldBack.end(), m_part.begin(), m_part.end());
+        m_heldBack.insert(m_heldBack.end(), m_carry.begin(), m_carry.end());
+        m_part.clear();
+        m_carry.clear();
+        if (m_stored == Stored::InNoOrder && m_heldBack.size() > 2 * kFirstScreenRows)
+            sendNewestFirst();
+        PerformanceRowSort::sort(m_heldBack, m_order);
+        m_batch->rows = std::move(m_heldBack);
+        m_heldBack = {};
+        send(true);
     }
 
 private:
-    void startBatch(std::uint32_t first)
+    enum class Stored { Unknown, InDateOrder, InNoOrder };
+    /** Rows of a log in no order handed over before the rest is sorted, to fill the first screen. */
+    static constexpr std::size_t kFirstScreenRows = 1024;
+
+    /**
+     * The newest rows of all go out first, picked out without sorting the rest: a sample of the
+     * rows gives a date that about twice a screenful of rows reach, and every row of that date
+     * or newer goes, so that the rest all belong after them whatever the sample showed.
+     */
+    void sendNewestFirst()
     {
-        m_batch = std::make_shared<Batch>();
-        m_batch->rows.reserve(kBatchRows);
-        m_batchStart = first;
-        // Read once per batch rather than once per row: a change of the setting is seen by the
-        // next batch, a few milliseconds later at most.
-        m_distanceUnit = readDistanceUnit();
+        constexpr std::size_t kSample = 4096;
+        std::vector<PerformanceRow> sample;
+        sample.reserve(kSample);
+        const std::size_t step = std::max<std::size_t>(1, m_heldBack.size() / kSample);
+        for (std::size_t i = 0; i < m_heldBack.size(); i += step)
+            sample.push_back(m_heldBack[i]);
+        const std::size_t rank = std::min(sample.size() - 1, 2 * kFirstScreenRows * sample.size() / m_heldBack.size());
+        std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(rank), sample.end(), m_order);
+        const Date threshold = sample[rank].date;
+        const auto isNewest = [threshold](const PerformanceRow& row) { return PerformanceRowOrder::compareDates(row.date, threshold) >= 0; };
+        std::copy_if(m_heldBack.begin(), m_heldBack.end(), std::back_inserter(m_batch->rows), isNewest);
+        m_heldBack.erase(std::remove_if(m_heldBack.begin(), m_heldBack.end(), isNewest), m_heldBack.end());
+        PerformanceRowSort::sort(m_batch->rows, m_order);
+        send(false);
     }
+
+    /** Rows read before the order of the log is judged. */
+    static constexpr std::size_t kRowsToJudgeOrder = 1000;
+
+    /** Whether at most one in ten neighbours in the file goes back in time. */
+    static bool isMostlyInDateOrder(const std::vector<PerformanceRow>& rows)
+    {
+        std::size_t backwards = 0;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            if (PerformanceRowOrder::compareDates(rows[i].date, rows[i - 1].date) < 0)
+                ++backwards;
+        }
+        return backwards * 10 <= rows.size();
+    }
+
+    void send(bool last)
+    {
+        m_listed += m_batch->rows.size();
+        m_batch->last = last;
+        m_batch->sortedBy = m_order.kind();
+        m_batch->listedRows = m_listed;
+        m_batch->expectedRows = last ? m_listed : expectedRows();
+        emit m_loader.batchReady(std::move(m_batch));
+        startBatch();
+    }
+
+    /** The rows matched so far, and as many again for the records still to read as their share so far. */
+    std::size_t expectedRows() const
+    {
+        if (m_read == 0)
+            return m_matched;
+        const double share = static_cast<double>(m_matched) / m_read;
+        return m_matched + static_cast<std::size_t>(share * (m_count - m_read));
+    }
+
+    void startBatch() { m_batch = std::make_shared<Batch>(); }
 
     /** Whether the route exists; the first time a route is met, its copy travels with the batch. */
     bool know(quint16 number)
@@ -62,10 +189,20 @@ private:
 
     PerformancesLoader& m_loader;
     const std::uint32_t m_count;
+    const PerformanceRowOrder m_order{PerformanceRowOrder::Kind::DateDescending};
     std::vector<bool> m_known;
     std::shared_ptr<Batch> m_batch;
-    std::uint32_t m_batchStart = 0;
-    DistanceUnit m_distanceUnit = DistanceUnit::Kilometres;
+    std::vector<PerformanceRow> m_part;
+    std::vector<PerformanceRow> m_heldBack;
+    /** Rows read and sorted, not yet handed over: records still to read may go above them. */
+    std::vector<PerformanceRow> m_carry;
+    PerformanceRow m_tail;
+    bool m_haveTail = false;
+    Stored m_stored = Stored::Unknown;
+    std::uint32_t m_read = 0;
+    std::size_t m_matched = 0;
+    std::size_t m_listed = 0;
+    const DistanceUnit m_distanceUnit;
 };
 
 PerformancesLoader::PerformancesLoader(std::shared_ptr<const PerformancesFile> file, const RouteTable& routes, const DateKey& key)
@@ -99,23 +236,34 @@ void PerformancesLoader::run(std::stop_token stop)
         const std::uint32_t count = m_file->count();
         Fill fill(*this, count);
         bool routeWasMissing = false;
-        m_file->forEachLive(0, count, [&](std::uint32_t index, const Performance& performance) {
-            if (stop.stop_requested()) {
-                stopped = true;
-                return false;
-            }
-            if (fill.take(index, performance) == Fill::Step::RouteMissing) {
-                // The rows read so far stay listed until the window closes.
-                fill.send(index);
-                routeWasMissing = true;
-                return false;
-            }
-            return true;
-        });
+        // The first part is small so that the first rows show at once; later parts grow so
+        // that handing them over costs little.
+        std::uint32_t partRecords = kFirstPartRecords;
+        std::uint32_t end = count;
+        while (end > 0 && !stopped && !routeWasMissing) {
+            const std::uint32_t first = end > partRecords ? end - partRecords : 0;
+            m_file->forEachLive(first, end, [&](std::uint32_t index, const Performance& performance) {
+                if (stop.stop_requested()) {
+                    stopped = true;
+                    return false;
+                }
+                if (fill.take(index, performance) == Fill::Step::RouteMissing) {
+                    // The rows read so far stay listed until the window closes.
+                    routeWasMissing = true;
+                    return false;
+                }
+                return true;
+            });
+            if (stopped)
+                break;
+            fill.endPart(first);
+            end = first;
+            partRecords = std::min(partRecords * 2, kMostPartRecords);
+        }
+        if (!stopped)
+            fill.finish();
         if (routeWasMissing)
             emit routeMissing();
-        else if (!stopped)
-            fill.send(count);
     } catch (const CError& error) {
         emit failed(error.text());
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include "data/datekey.h"
 #include "data/route.h"
 #include "performances/performancerow.h"
+#include "performances/performanceroworder.h"
 
 #include <QObject>
 
@@ -17,25 +18,32 @@ class RouteTable;
 /**
  * Reads the log on a worker thread and hands the rows of one date key to the window's thread in
  * batches, through queued signals; it never touches a widget or the model. The record count is
- * taken when the fill starts: later performances arrive as notifications.
+ * taken when the fill starts: later performances arrive as notifications. The rows come newest
+ * first, each batch sorted, so that the list mostly only grows at its end.
  */
 class PerformancesLoader final : public QObject {
     Q_OBJECT
 
 public:
     struct Batch {
+        /** In the order `sortedBy`; they belong after the rows of earlier batches, except in the last. */
         std::vector<PerformanceRow> rows;
+        PerformanceRowOrder::Kind sortedBy = PerformanceRowOrder::Kind::DateDescending;
         /** Routes that rows of this fill refer to for the first time. */
         std::vector<Route> routes;
-        /** Every record below this index has been read. */
-        std::uint32_t scannedEnd = 0;
-        int percent = 0;
+        /** Rows of this batch and of the batches before it. */
+        std::size_t listedRows = 0;
+        /** The rows the fill will bring in all, as far as can be told yet. */
+        std::size_t expectedRows = 0;
+        /** The last batch of the fill. */
+        bool last = false;
     };
     using BatchPtr = std::shared_ptr<const Batch>;
 
-    static constexpr std::size_t kBatchRows = 4096;
-    /** A batch also goes out after this many records, so a sparse month still shows progress. */
-    static constexpr std::uint32_t kBatchRecords = 65536;
+    /** The records read for the first batch, so that the newest rows show at once. */
+    static constexpr std::uint32_t kFirstPartRecords = 512;
+    /** The parts read double up to this many records. */
+    static constexpr std::uint32_t kMostPartRecords = 65536;
 
     PerformancesLoader(std::shared_ptr<const PerformancesFile> file, const RouteTable& routes, const DateKey& key);
     /** Asks the thread to stop and waits for it: the record being read is finished first. */

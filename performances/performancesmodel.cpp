@@ -1,11 +1,13 @@
 #include "performances/performancesmodel.h"
 
 #include "data/formats.h"
+#include "performances/performancerowsort.h"
 #include "resources/strings.h"
 
 #include <QDate>
 #include <QFont>
 #include <QLocale>
+#include <QTimer>
 
 #include <algorithm>
 #include <unordered_map>
@@ -30,7 +32,38 @@ QFont inUseFont()
 
 } // namespace
 
+/**
+ * A sort on a worker thread: a copy of the rows in; out, the rows sorted and for each old
+ * position its new one, so that taking the result on the window's thread costs next to nothing.
+ */
+struct PerformancesModel::SortJob {
+    std::vector<PerformanceRow> rows;
+    std::vector<quint32> routeRanks;
+    Order order = Order::DateDescending;
+    std::uint64_t generation = 0;
+    std::vector<PerformanceRow> sortedRows;
+    std::vector<int> newRowOf;
+
+    void run()
+    {
+        const std::vector<std::uint32_t> positions = PerformanceRowSort::permutation(rows, PerformanceRowOrder(order, &routeRanks));
+        sortedRows.reserve(rows.size() + rows.size() / 4);
+        newRowOf.resize(rows.size());
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            sortedRows.push_back(rows[positions[i]]);
+            newRowOf[positions[i]] = static_cast<int>(i);
+        }
+        rows = {};
+    }
+};
+
 PerformancesModel::PerformancesModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+PerformancesModel::~PerformancesModel()
+{
+    if (m_sortThread.joinable())
+        m_sortThread.join();
+}
 
 int PerformancesModel::rowCount(const QModelIndex& parent) const
 {
@@ -161,32 +194,138 @@ int PerformancesModel::insertionPoint(const PerformanceRow& row, int skipped) co
 void PerformancesModel::sortBy(Order order)
 {
     m_order = order;
+    noteChange();
     const PerformanceRowOrder sortsBefore = currentOrder();
     if (std::is_sorted(m_rows.begin(), m_rows.end(), sortsBefore))
         return;
-    reorderKeepingPersistent([this, &sortsBefore] { std::stable_sort(m_rows.begin(), m_rows.end(), sortsBefore); });
+    reorderKeepingPersistent([this, &sortsBefore] { PerformanceRowSort::sort(m_rows, sortsBefore); });
+}
+
+void PerformancesModel::requestSort(Order order)
+{
+    if (!m_sortJob && rowCount() < m_backgroundSortFrom) {
+        sortBy(order);
+        emit sorted();
+        return;
+    }
+    m_requestedOrder = order;
+    if (!m_sortJob)
+        startSortJob();
+}
+
+void PerformancesModel::startSortJob()
+{
+    m_sortJob = std::make_shared<SortJob>();
+    m_sortJob->generation = m_generation;
+    m_sortJob->rows.reserve(m_rows.size());
+    copyRowsForSort();
+}
+
+void PerformancesModel::copyRowsForSort()
+{
+    const std::shared_ptr<SortJob> job = m_sortJob;
+    if (!job)
+        return;
+    if (job->generation != m_generation) {
+        // The rows changed while they were copied: the copy starts again.
+        job->rows.clear();
+        job->generation = m_generation;
+    }
+    // A million rows are copied over a few turns of the event loop: a copy into fresh memory
+    // costs more than a frame.
+    const std::size_t done = job->rows.size();
+    const std::size_t n = std::min(kRowsCopiedPerTurn, m_rows.size() - done);
+    job->rows.insert(job->rows.end(), m_rows.begin() + static_cast<std::ptrdiff_t>(done),
+                     m_rows.begin() + static_cast<std::ptrdiff_t>(done + n));
+    if (job->rows.size() < m_rows.size()) {
+        QTimer::singleShot(0, this, &PerformancesModel::copyRowsForSort);
+        return;
+    }
+    job->order = m_requestedOrder;
+    if (job->order == Order::Route) {
+        const Order was = m_order;
+        m_order = Order::Route;
+        currentOrder();
+        m_order = was;
+        job->routeRanks = m_routeRanks;
+    }
+    if (m_sortThread.joinable())
+        m_sortThread.join();
+    m_sortThread = std::jthread([this, job] {
+        job->run();
+        QMetaObject::invokeMethod(this, [this, job] { finishSortJob(job); }, Qt::QueuedConnection);
+    });
+}
+
+void PerformancesModel::finishSortJob(const std::shared_ptr<SortJob>& job)
+{
+    if (job->generation != m_generation || job->order != m_requestedOrder) {
+        // The rows changed, or another order was asked for, while the worker sorted.
+        startSortJob();
+        return;
+    }
+    m_sortJob.reset();
+    m_order = job->order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    m_rows.swap(job->sortedRows);
+    if (!before.isEmpty()) {
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& index : before)
+            after.append(this->index(job->newRowOf[static_cast<std::size_t>(index.row())], index.column()));
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit sorted();
 }
 
 void PerformancesModel::addRows(std::vector<PerformanceRow> rows)
 {
+    PerformanceRowSort::sort(rows, currentOrder());
+    addSortedRows(rows, m_order);
+}
+
+void PerformancesModel::addSortedRows(const std::vector<PerformanceRow>& rows, Order sortedBy)
+{
     if (rows.empty())
         return;
+    if (sortedBy != m_order) {
+        addRows(rows);
+        return;
+    }
+    noteChange();
     const PerformanceRowOrder sortsBefore = currentOrder();
-    std::stable_sort(rows.begin(), rows.end(), sortsBefore);
-    const auto listed = static_cast<std::ptrdiff_t>(m_rows.size());
-    beginInsertRows({}, static_cast<int>(listed), static_cast<int>(listed + static_cast<std::ptrdiff_t>(rows.size()) - 1));
+    const std::size_t listed = m_rows.size();
+    beginInsertRows({}, static_cast<int>(listed), static_cast<int>(listed + rows.size() - 1));
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
     endInsertRows();
     // The new rows went in at the end; unless they all belong there, one merge puts them in place.
-    if (listed == 0 || !sortsBefore(m_rows[static_cast<std::size_t>(listed)], m_rows[static_cast<std::size_t>(listed - 1)]))
+    if (listed == 0 || !sortsBefore(m_rows[listed], m_rows[listed - 1]))
         return;
     reorderKeepingPersistent([this, listed, &sortsBefore] {
-        std::inplace_merge(m_rows.begin(), m_rows.begin() + listed, m_rows.end(), sortsBefore);
+        const std::vector<PerformanceRow> added(m_rows.begin() + static_cast<std::ptrdiff_t>(listed), m_rows.end());
+        m_rows.resize(listed);
+        PerformanceRowSort::mergeInto(m_rows, added, sortsBefore);
     });
+}
+
+void PerformancesModel::reserveRows(std::size_t rows)
+{
+    if (rows > m_rows.capacity())
+        m_rows.reserve(rows);
+}
+
+void PerformancesModel::releaseSpareRoom()
+{
+    // A quarter spare is kept for the rows the user adds; more than that was a guess too high.
+    if (m_rows.capacity() > m_rows.size() + m_rows.size() / 4 + 1024)
+        m_rows.shrink_to_fit();
 }
 
 void PerformancesModel::addRow(const PerformanceRow& row)
 {
+    noteChange();
     const int at = insertionPoint(row, -1);
     beginInsertRows({}, at, at);
     m_rows.insert(m_rows.begin() + at, row);
@@ -195,6 +334,7 @@ void PerformancesModel::addRow(const PerformanceRow& row)
 
 void PerformancesModel::replaceRow(int row, PerformanceRow replacement)
 {
+    noteChange();
     replacement.flags = static_cast<quint8>((replacement.flags & ~PerformanceRow::kInUse) | (rowAt(row).flags & PerformanceRow::kInUse));
     const int place = insertionPoint(replacement, row);
     // beginMoveRows counts the destination before the row is taken out.
@@ -218,6 +358,7 @@ void PerformancesModel::replaceRow(int row, PerformanceRow replacement)
 
 void PerformancesModel::removeRowAt(int row)
 {
+    noteChange();
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
@@ -225,6 +366,7 @@ void PerformancesModel::removeRowAt(int row)
 
 void PerformancesModel::markInUse(int row)
 {
+    noteChange();
     m_rows[static_cast<std::size_t>(row)].flags |= PerformanceRow::kInUse;
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::FontRole});
 }
@@ -239,6 +381,7 @@ void PerformancesModel::noteRoute(const Route& route)
 
 void PerformancesModel::updateRoute(const Route& route, DistanceUnit distanceUnit)
 {
+    noteChange();
     m_routes.insert(route.number, route);
     m_routeRanksValid = false;
     int first = -1;

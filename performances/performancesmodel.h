@@ -8,6 +8,8 @@
 #include <QHash>
 
 #include <functional>
+#include <memory>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,8 @@ public:
     using Order = PerformanceRowOrder::Kind;
 
     explicit PerformancesModel(QObject* parent = nullptr);
+    /** Waits for a sort still running on its worker thread. */
+    ~PerformancesModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,11 +40,31 @@ public:
     std::optional<Route> route(quint16 number) const;
 
     Order order() const { return m_order; }
+    /** The order being sorted into on a worker thread, else the order in force. */
+    Order pendingOrder() const { return m_sortJob ? m_requestedOrder : m_order; }
+    bool isSorting() const { return m_sortJob != nullptr; }
     /** Re-sorts every row once; rows added later go to their place in this order. */
     void sortBy(Order order);
+    /**
+     * Re-sorts as sortBy does, a long list on a worker thread while the list goes on showing in
+     * its old order; sorted() follows once the new order is in force. A list that changed
+     * meanwhile is sorted again.
+     */
+    void requestSort(Order order);
+    /** Lists of at least this many rows are sorted on a worker thread. */
+    void setBackgroundSortFrom(int rows) { m_backgroundSortFrom = rows; }
 
     /** Lists `rows` in their sorted places: sorted once and merged with the listed rows. */
     void addRows(std::vector<PerformanceRow> rows);
+    /**
+     * Lists `rows`, which are in the order `sortedBy`. In the list's own order, rows that all
+     * belong after the listed ones are only appended; others are merged in from the back.
+     */
+    void addSortedRows(const std::vector<PerformanceRow>& rows, Order sortedBy);
+    /** Makes room for `rows` rows in all, so that a fill does not copy the list as it grows. */
+    void reserveRows(std::size_t rows);
+    /** Gives back room reserved for rows that did not come. */
+    void releaseSpareRoom();
     /** Lists one row at its sorted place, found by binary search. */
     void addRow(const PerformanceRow& row);
     /** Replaces row `row` by `replacement`, moving it when its place in the order changed. */
@@ -59,7 +83,22 @@ public:
     /** Bytes the model holds for its rows, for the measurements. */
     std::size_t rowBytes() const { return m_rows.capacity() * sizeof(PerformanceRow); }
 
+signals:
+    /** A sort asked for with requestSort is in force. */
+    void sorted();
+
 private:
+    struct SortJob;
+
+    /** Rows copied for a sort on a worker thread in one turn of the event loop. */
+    static constexpr std::size_t kRowsCopiedPerTurn = 262144;
+
+    void startSortJob();
+    void copyRowsForSort();
+    void finishSortJob(const std::shared_ptr<SortJob>& job);
+    /** Any change of the rows, so that a sort on a worker thread knows its copy is out of date. */
+    void noteChange() { ++m_generation; }
+
     QString text(const PerformanceRow& row, int column) const;
     PerformanceRowOrder currentOrder() const;
     /** Where `row` goes among the rows other than `skipped` (-1: none skipped), after its equals. */
@@ -72,4 +111,10 @@ private:
     Order m_order = Order::DateDescending;
     mutable std::vector<quint32> m_routeRanks;
     mutable bool m_routeRanksValid = false;
+
+    int m_backgroundSortFrom = 100000;
+    std::uint64_t m_generation = 0;
+    Order m_requestedOrder = Order::DateDescending;
+    std::shared_ptr<SortJob> m_sortJob;
+    std::jthread m_sortThread;
 };

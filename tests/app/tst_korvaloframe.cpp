@@ -254,6 +254,8 @@ private slots:
         auto frame = frameOn(std::nullopt);
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         DateTreeView* tree = frame->tree();
+        // No current node (the focus may have made the first one current).
+        tree->selectionModel()->clear();
         QContextMenuEvent nothingSelected(QContextMenuEvent::Keyboard, QPoint(1, 1), tree->viewport()->mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(tree->viewport(), &nothingSelected);
         QVERIFY(frame->backgroundMenu()->isVisible());
@@ -269,6 +271,50 @@ private slots:
         tree->setFocus();
         QTest::keyClick(tree, Qt::Key_Escape);
         QVERIFY(tree->selectionModel()->selectedIndexes().isEmpty());
+    }
+
+    void menuKeyOpensTheMenuOfTheCurrentNode_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("shift+f10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+
+    void menuKeyOpensTheMenuOfTheCurrentNode()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+
+        auto frame = frameOn(m_env->copyFixture(m_fixture, QStringLiteral("unsorted.log")));
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        DateTreeView* tree = frame->tree();
+        tree->setFocus();
+        // Current as the focus leaves it, with nothing selected.
+        const QModelIndex year1997 = frame->treeModel()->index(1, 0, frame->treeModel()->index(0, 0));
+        tree->selectionModel()->setCurrentIndex(year1997, QItemSelectionModel::NoUpdate);
+        QVERIFY(tree->selectionModel()->selectedIndexes().isEmpty());
+
+        QTest::keyClick(tree, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (key == Qt::Key_Menu) {
+            // The window system follows the key with a keyboard menu request to the focus widget.
+            const QPoint pos = tree->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, tree->mapToGlobal(pos));
+            QApplication::sendEvent(tree, &request);
+        }
+        QVERIFY(frame->itemMenu()->isVisible());
+        QVERIFY(!frame->backgroundMenu()->isVisible());
+        QCOMPARE(frame->currentKey(), DateKeys::yearKey(1997));
+        const QRect node = tree->visualRect(year1997);
+        const QPoint nodeCentre = tree->viewport()->mapToGlobal(node.center());
+        QVERIFY(qAbs(frame->itemMenu()->pos().y() - nodeCentre.y()) <= node.height());
+        frame->itemMenu()->hide();
+
+        // Escape lets go of the node: the key brings up the background menu.
+        QTest::keyClick(tree, Qt::Key_Escape);
+        QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(frame->backgroundMenu()->isVisible());
+        frame->backgroundMenu()->hide();
     }
 
     void highlightedItemShowsItsHint_data()

@@ -10,12 +10,17 @@
 #include "performances/performancesmodel.h"
 #include "resources/commands.h"
 #include "routes/routedialog.h"
+#include "platform/widgets/windowplacement.h"
 #include "windowtestkit.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QPoint>)
 
 namespace {
 
@@ -135,6 +140,40 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         QTest::keyClick(frame.get(), Qt::Key_R, modifiers);
         QCOMPARE(openWindows<RouteDialog>().size(), 1);
+    }
+
+    void aWindowWithNoSavedPlaceOpensWhollyOnTheScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<std::optional<QPoint>>("movedTo");
+        QTest::newRow("too big, placed by the desktop") << QSize(5000, 4000) << std::optional<QPoint>();
+        QTest::newRow("too big, placed off the screen") << QSize(5000, 300) << std::optional<QPoint>(QPoint(-3000, 200));
+        QTest::newRow("placed past the corner") << QSize(300, 200) << std::optional<QPoint>(QPoint(20000, 20000));
+    }
+
+    void aWindowWithNoSavedPlaceOpensWhollyOnTheScreen()
+    {
+        QFETCH(QSize, size);
+        QFETCH(std::optional<QPoint>, movedTo);
+
+        QWidget window;
+        window.resize(size);
+        if (movedTo)
+            window.move(*movedTo);
+        WindowPlacement::restore(&window, QStringLiteral("NeverSaved"));
+        const QRect available = window.screen()->availableGeometry();
+        QVERIFY2(window.width() <= available.width() && window.height() <= available.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+        if (movedTo)
+            QVERIFY(available.contains(QRect(window.pos(), window.size())));
+
+        // A window that fits and has a place stays where it is.
+        QWidget small;
+        small.resize(200, 100);
+        small.move(available.topLeft() + QPoint(40, 50));
+        WindowPlacement::restore(&small, QStringLiteral("NeverSaved"));
+        QCOMPARE(small.pos(), available.topLeft() + QPoint(40, 50));
+        QCOMPARE(small.size(), QSize(200, 100));
     }
 
     void closingTheMainWindowTakesItsWindowsAlong()

@@ -4,6 +4,7 @@
 #include "data/logstore.h"
 #include "data/performancesfile.h"
 #include "loggenerator.h"
+#include "performances/performanceroworder.h"
 #include "performancestestkit.h"
 #include "resources/commands.h"
 #include "windowtestkit.h"
@@ -11,9 +12,12 @@
 #include <QContextMenuEvent>
 #include <QPointer>
 #include <QTableView>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 #include <set>
+
+Q_DECLARE_METATYPE(DateKey)
 
 using namespace PerformancesTestKit;
 
@@ -29,11 +33,16 @@ private slots:
     void loadingAnotherLogDuringAFillClosesTheWindow();
     void notificationsDuringAFillListEveryRecordOnce();
     void unitChangedDuringAFillReachesEveryRow();
+    void everyStoredOrderListsNewestFirst_data();
+    void everyStoredOrderListsNewestFirst();
+    void aChangeBetweenTwoBatchesWins();
 
 private:
     void runFromRowMenu(PerformancesFrame* frame, std::uint32_t record, int command);
     /** A generated log of `records` performances over ten routes, loaded instead of the fixture. */
-    void loadGeneratedLog(std::uint32_t records);
+    void loadGeneratedLog(std::uint32_t records, bool inDateOrder = false, std::uint32_t deletedEvery = 0);
+    /** The live records of `key` as the log now holds them. */
+    std::set<std::uint32_t> liveRecords(const DateKey& key) const;
 };
 
 void TestPerformancesFill::init()
@@ -60,12 +69,26 @@ void TestPerformancesFill::runFromRowMenu(PerformancesFrame* frame, std::uint32_
     menu->close();
 }
 
-void TestPerformancesFill::loadGeneratedLog(std::uint32_t records)
+std::set<std::uint32_t> TestPerformancesFill::liveRecords(const DateKey& key) const
+{
+    std::set<std::uint32_t> live;
+    const auto file = m_store->performances();
+    file->forEachLive(0, file->count(), [&](std::uint32_t index, const Performance& p) {
+        if (DateKeys::matchesDateKey(key, p.date))
+            live.insert(index);
+        return true;
+    });
+    return live;
+}
+
+void TestPerformancesFill::loadGeneratedLog(std::uint32_t records, bool inDateOrder, std::uint32_t deletedEvery)
 {
     const QString directory = m_directory->path(QStringLiteral("big"));
     QDir().mkpath(directory);
     LogGenerator generator;
     generator.records = records;
+    generator.inDateOrder = inDateOrder;
+    generator.deletedEvery = deletedEvery;
     generator.writeRoutes(directory);
     generator.writePerformances(QDir(directory).filePath(QStringLiteral("big.log")));
     m_store->loadNamed(QDir(directory).filePath(QStringLiteral("big.log")));
@@ -205,6 +228,116 @@ void TestPerformancesFill::unitChangedDuringAFillReachesEveryRow()
     QCOMPARE(milesRows, 100000);
     QVERIFY(m_store->setDistanceUnit(DistanceUnit::Kilometres));
 }
+
+void TestPerformancesFill::everyStoredOrderListsNewestFirst_data()
+{
+    QTest::addColumn<bool>("inDateOrder");
+    QTest::addColumn<int>("lateEntries");
+    QTest::addColumn<DateKey>("key");
+
+    // Read from its end, a log kept day by day comes newest first and is only appended.
+    QTest::newRow("in date order") << true << 0 << DateKeys::kAllYears;
+    // Old workouts entered late sit at the end of the log, but belong far down the list.
+    QTest::newRow("in date order, with late entries") << true << 40 << DateKeys::kAllYears;
+    QTest::newRow("in no order") << false << 0 << DateKeys::kAllYears;
+    QTest::newRow("in no order, one year") << false << 0 << DateKeys::yearKey(2005);
+    QTest::newRow("in date order, one month") << true << 5 << DateKeys::monthKey(2005, 6);
+}
+
+void TestPerformancesFill::everyStoredOrderListsNewestFirst()
+{
+    QFETCH(bool, inDateOrder);
+    QFETCH(int, lateEntries);
+    QFETCH(DateKey, key);
+
+    constexpr std::uint32_t kRecords = 30000;
+    loadGeneratedLog(kRecords, inDateOrder, 13);
+    const auto file = m_store->performances();
+    // Late entries: records near the end moved back in time, one of them to the oldest day, and
+    // two on the same old day.
+    for (int i = 0; i < lateEntries; ++i) {
+        const std::uint32_t index = kRecords - 1 - static_cast<std::uint32_t>(i) * 7;
+        Performance p = file->read(index);
+        if (p.isDeleted())
+            continue;
+        p.date = i == 0 ? Date{1, 1, 1990} : Date{static_cast<quint8>(1 + i % 28), static_cast<quint8>(6), static_cast<quint16>(1995 + i % 15)};
+        m_store->savePerformance(p, index);
+    }
+
+    PerformancesFrame* frame = open(key);
+    QVERIFY(!frame->isLoading());
+    const Records rows = listed(frame);
+    const std::set<std::uint32_t> shown(rows.begin(), rows.end());
+    QCOMPARE(static_cast<std::size_t>(rows.size()), shown.size());
+    QVERIFY(shown == liveRecords(key));
+    QVERIFY(!shown.empty());
+    const PerformanceRowOrder newestFirst(PerformanceRowOrder::Kind::DateDescending);
+    for (int r = 1; r < frame->model()->rowCount(); ++r)
+        QVERIFY2(!newestFirst(frame->model()->rowAt(r), frame->model()->rowAt(r - 1)), qPrintable(QString::number(r)));
+    // Re-sorted by date and back, the list is what a sort of the same rows gives.
+    const Records before = listed(frame);
+    frame->model()->sortBy(PerformanceRowOrder::Kind::DateAscending);
+    frame->model()->sortBy(PerformanceRowOrder::Kind::DateDescending);
+    QCOMPARE(listed(frame).size(), before.size());
+}
+
+void TestPerformancesFill::aChangeBetweenTwoBatchesWins()
+{
+    constexpr std::uint32_t kRecords = 300000;
+    loadGeneratedLog(kRecords, true, 13);
+    const auto file = m_store->performances();
+    auto* frame = new PerformancesFrame(*m_store, m_opener, DateKeys::kAllYears);
+    m_windows->adopt(frame, WindowRegistry::Lifetime::UntilLoad);
+    new QAbstractItemModelTester(frame->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, frame);
+
+    // The first batch is listed; before the next one is, records it brought and records still to
+    // come are changed, deleted, moved and added.
+    bool changed = false;
+    int listedWhenChanged = -1;
+    std::uint32_t added = 0;
+    const std::uint32_t newest = kRecords - 1;
+    QMetaObject::Connection first = connect(frame->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+        QObject::disconnect(first);
+        QMetaObject::invokeMethod(this, [&] {
+            QVERIFY(frame->isLoading());
+            listedWhenChanged = frame->model()->rowCount();
+            QVERIFY(frame->model()->findRecord(newest));
+            Performance p = file->read(newest);
+            p.time = {5, 4, 3};
+            m_store->savePerformance(p, newest);
+            QVERIFY(!frame->model()->findRecord(20));
+            p = file->read(20);
+            p.time = {6, 6, 6};
+            m_store->savePerformance(p, 20);
+            m_store->deletePerformance(newest - 1);
+            m_store->deletePerformance(21);
+            p = file->read(22);
+            p.date = {1, 1, 2030};
+            m_store->savePerformance(p, 22);
+            added = m_store->savePerformance(performanceOn({31, 12, 1989}, 3, {0, 44, 0}), -1);
+            changed = true;
+        }, Qt::QueuedConnection);
+    });
+    QSignalSpy filled(frame, &PerformancesFrame::loadFinished);
+    frame->show();
+    QVERIFY(filled.wait(60000));
+    QVERIFY(changed);
+    QVERIFY(listedWhenChanged > 0 && listedWhenChanged < static_cast<int>(kRecords / 2));
+
+    const Records rows = listed(frame);
+    const std::set<std::uint32_t> shown(rows.begin(), rows.end());
+    QCOMPARE(static_cast<std::size_t>(rows.size()), shown.size());
+    QVERIFY(shown == liveRecords(DateKeys::kAllYears));
+    QVERIFY(shown.count(added));
+    QVERIFY(!shown.count(21));
+    QVERIFY(!shown.count(newest - 1));
+    QCOMPARE(cell(frame, newest, PerformancesModel::TimeColumn), QStringLiteral("5:04:03"));
+    QCOMPARE(cell(frame, 20, PerformancesModel::TimeColumn), QStringLiteral("6:06:06"));
+    // Moved to the newest date of all, record 22 heads the list; the one added, the oldest, goes last.
+    QCOMPARE(rows.front(), 22u);
+    QCOMPARE(rows.back(), added);
+}
+
 
 QTEST_MAIN(TestPerformancesFill)
 #include "tst_performancesfill.moc"

@@ -2,6 +2,7 @@
 // QAbstractItemModelTester, persistent indexes that follow their records, and the texts of a row.
 
 #include "performances/performanceroworder.h"
+#include "performances/performancerowsort.h"
 #include "performances/performancesmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -82,6 +83,10 @@ private slots:
     void rowTexts();
     void paceKeepsTheUnitItWasBuiltWith();
     void routeEditRebuildsItsRows();
+    void countingSortsAsAStableSortDoes_data();
+    void countingSortsAsAStableSortDoes();
+    void backgroundSortKeepsPersistentIndexes();
+    void changeDuringABackgroundSortIsSortedAgain();
 };
 
 void TestPerformancesModel::initTestCase()
@@ -343,6 +348,107 @@ void TestPerformancesModel::routeEditRebuildsItsRows()
     // Rebuilt with distances in miles: 6 miles in half an hour is 19.3 kph.
     QCOMPARE(text(2, PerformancesModel::PaceColumn), QStringLiteral("19.3"));
     QCOMPARE(text(1, PerformancesModel::PaceColumn), QStringLiteral("20.0"));
+}
+
+void TestPerformancesModel::countingSortsAsAStableSortDoes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("damagedDate");
+    for (const auto kind : {PerformanceRowOrder::Kind::DateAscending, PerformanceRowOrder::Kind::DateDescending,
+                            PerformanceRowOrder::Kind::Time, PerformanceRowOrder::Kind::Route}) {
+        const QByteArray name = QByteArray::number(static_cast<int>(kind));
+        QTest::newRow(name + " by counting") << static_cast<int>(kind) << false;
+        // A month of 100 has a key of nine digits: the comparison sort takes over.
+        QTest::newRow(name + " with a damaged date") << static_cast<int>(kind) << true;
+    }
+}
+
+void TestPerformancesModel::countingSortsAsAStableSortDoes()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, damagedDate);
+
+    std::vector<quint32> ranks(65536, 0);
+    ranks[0] = 3;
+    ranks[1] = 1;
+    ranks[2] = 2;
+    ranks[3] = 1;
+    const PerformanceRowOrder order(static_cast<PerformanceRowOrder::Kind>(kind), &ranks);
+    std::vector<PerformanceRow> rows = spreadRows(0, 3000);
+    if (damagedDate)
+        rows[1234].date = Date{1, 100, 1998};
+    std::vector<PerformanceRow> expected = rows;
+    std::stable_sort(expected.begin(), expected.end(), order);
+
+    std::vector<PerformanceRow> sorted = rows;
+    PerformanceRowSort::sort(sorted, order);
+    const std::vector<std::uint32_t> positions = PerformanceRowSort::permutation(rows, order);
+    QCOMPARE(positions.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(sorted[i].index, expected[i].index);
+        QCOMPARE(rows[positions[i]].index, expected[i].index);
+    }
+
+    // Merging sorted rows in keeps the order, wherever they go.
+    std::vector<PerformanceRow> more = spreadRows(5000, 500);
+    std::stable_sort(more.begin(), more.end(), order);
+    PerformanceRowSort::mergeInto(sorted, more, order);
+    QCOMPARE(sorted.size(), std::size_t{3500});
+    QVERIFY(std::is_sorted(sorted.begin(), sorted.end(), order));
+}
+
+void TestPerformancesModel::backgroundSortKeepsPersistentIndexes()
+{
+    PerformancesModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setBackgroundSortFrom(0);
+    model.addRows(spreadRows(0, 2000));
+    const QPersistentModelIndex first(model.index(*model.findRecord(10), 2));
+    const QPersistentModelIndex second(model.index(*model.findRecord(1500), 0));
+    QSignalSpy sorted(&model, &PerformancesModel::sorted);
+
+    model.requestSort(PerformanceRowOrder::Kind::Time);
+    QVERIFY(model.isSorting());
+    QCOMPARE(model.pendingOrder(), PerformanceRowOrder::Kind::Time);
+    // Until the worker is done the list keeps its order.
+    QCOMPARE(model.order(), PerformanceRowOrder::Kind::DateDescending);
+    QVERIFY(sorted.wait(10000));
+    QVERIFY(!model.isSorting());
+    QCOMPARE(model.order(), PerformanceRowOrder::Kind::Time);
+    QVERIFY(isInOrder(model, PerformanceRowOrder(PerformanceRowOrder::Kind::Time)));
+    QCOMPARE(model.rowAt(first.row()).index, 10u);
+    QCOMPARE(first.column(), 2);
+    QCOMPARE(model.rowAt(second.row()).index, 1500u);
+}
+
+void TestPerformancesModel::changeDuringABackgroundSortIsSortedAgain()
+{
+    PerformancesModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setBackgroundSortFrom(0);
+    model.noteRoute(route(0, QStringLiteral("Lake"), 10, 1, QStringLiteral("Round the lake")));
+    model.noteRoute(route(1, QStringLiteral("Hill"), 5, 0, QStringLiteral("Up the hill")));
+    model.addRows(spreadRows(0, 2000));
+    QSignalSpy sorted(&model, &PerformancesModel::sorted);
+
+    model.requestSort(PerformanceRowOrder::Kind::Time);
+    // While the worker sorts a copy: a row is added (in the old order), one removed, one marked.
+    model.addRow(row(9000, Date{1, 1, 2001}, ElapsedTime{0, 0, 1}));
+    model.removeRowAt(5);
+    model.markInUse(7);
+    const std::uint32_t marked = model.rowAt(7).index;
+    // And then another order is asked for: only that one comes into force.
+    model.requestSort(PerformanceRowOrder::Kind::Route);
+    QVERIFY(sorted.wait(10000));
+    QCOMPARE(sorted.count(), 1);
+    QCOMPARE(model.order(), PerformanceRowOrder::Kind::Route);
+    QCOMPARE(model.rowCount(), 2000);
+    std::vector<quint32> ranks(65536, 0);
+    ranks[1] = 1;
+    ranks[0] = 2;
+    QVERIFY(isInOrder(model, PerformanceRowOrder(PerformanceRowOrder::Kind::Route, &ranks)));
+    QVERIFY(model.findRecord(9000));
+    QVERIFY(model.rowAt(*model.findRecord(marked)).inUse());
 }
 
 QTEST_MAIN(TestPerformancesModel)

@@ -1,5 +1,6 @@
 #include "loggenerator.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -15,6 +16,11 @@ Performance LogGenerator::performance(std::uint32_t index) const
     p.date.year = static_cast<quint16>(firstYear + (mix >> 8) % years);
     p.date.month = static_cast<quint8>(1 + (mix >> 4) % 12);
     p.date.day = static_cast<quint8>(1 + (mix >> 12) % 28);
+    if (inDateOrder && records > 0) {
+        const qint64 days = QDate(firstYear, 1, 1).daysTo(QDate(firstYear + years, 1, 1));
+        const QDate date = QDate(firstYear, 1, 1).addDays(static_cast<qint64>(index) * days / records);
+        p.date = Date{static_cast<quint8>(date.day()), static_cast<quint8>(date.month()), static_cast<quint16>(date.year())};
+    }
     p.routeNumber = static_cast<quint16>(index % routes);
     p.time.hours = static_cast<quint8>((mix >> 16) % 3);
     p.time.minutes = static_cast<quint8>((mix >> 18) % 60);

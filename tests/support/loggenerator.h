@@ -10,7 +10,7 @@
 /**
  * Makes logs for tests and benchmarks: `records` performances spread over `routes` routes and
  * over the years from `firstYear` on, every `deletedEvery`-th one deleted (0: none). The same
- * arguments always give the same bytes.
+ * arguments always give the same bytes; `inDateOrder` off gives the bytes it always gave.
  */
 struct LogGenerator {
     std::uint32_t records = 1000;
@@ -18,6 +18,8 @@ struct LogGenerator {
     quint16 firstYear = 1990;
     quint16 years = 30;
     std::uint32_t deletedEvery = 0;
+    /** Dates that grow with the index, as a log kept day by day holds them (else spread about). */
+    bool inDateOrder = false;
 
     Performance performance(std::uint32_t index) const;
     RouteRecord route(quint16 number) const;
