@@ -39,8 +39,18 @@ std::optional<Route> RouteTable::findByNumber(quint16 number) const
 
 std::optional<Route> RouteTable::findByName(const QString& name) const
 {
-    const std::optional<QByteArray> stored = Route::storedName(name);
-    return stored ? findByNameBytes(*stored) : std::nullopt;
+    if (const std::optional<QByteArray> stored = Route::storedName(name)) {
+        if (std::optional<Route> route = findByNameBytes(*stored))
+            return route;
+    }
+    // A name of an older 8-bit program is shown as Windows-1252, whose bytes the text does not
+    // encode back to; every byte decodes to a character of its own, so the shown name finds it.
+    std::lock_guard guard(m_mutex);
+    for (const auto& [number, route] : m_routes) {
+        if (route.name == name)
+            return route;
+    }
+    return std::nullopt;
 }
 
 std::optional<Route> RouteTable::findByNameBytes(const QByteArray& nameBytes) const

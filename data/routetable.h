@@ -23,7 +23,10 @@ public:
     void remove(quint16 number);
 
     std::optional<Route> findByNumber(quint16 number) const;
-    /** The first route, in ascending number order, whose stored name is `name`'s bytes exactly. */
+    /**
+     * The first route, in ascending number order, whose stored name is `name`'s bytes exactly;
+     * failing that, the first whose name shows as `name` (a name of an older 8-bit program).
+     */
     std::optional<Route> findByName(const QString& name) const;
     /** The first route, in ascending number order, whose stored name (blanks around it removed) is `nameBytes`. */
     std::optional<Route> findByNameBytes(const QByteArray& nameBytes) const;

@@ -162,6 +162,11 @@ void TestRoutes::namesAreComparedAsTheirStoredBytes()
     QVERIFY(!m_store->findRouteByNameBytes(QByteArray("Caf\xEA")));
     QCOMPARE(m_store->findRouteByName(QStringLiteral(" Hill "))->number, quint16(0));
     QCOMPARE(m_store->findRouteByNameBytes("Hill")->number, quint16(0));
+    // Shown as Windows-1252, each name is found under the text it shows.
+    QCOMPARE(m_store->findRouteByNumber(1)->name, QStringLiteral("Caf\u00E9"));
+    QCOMPARE(m_store->findRouteByName(QStringLiteral("Caf\u00E9"))->number, quint16(1));
+    QCOMPARE(m_store->findRouteByName(QStringLiteral(" Caf\u00E8"))->number, quint16(2));
+    QVERIFY(!m_store->findRouteByName(QStringLiteral("Caf\u00EA")));
 
     // A name is taken only by the same bytes.
     const QByteArray before = routesBytes();
