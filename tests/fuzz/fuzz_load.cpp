@@ -6,6 +6,7 @@
 // left), the log's bytes follow, and the rest is the routes file.
 
 #include "data/datekey.h"
+#include "data/foreignfileerror.h"
 #include "data/formats.h"
 #include "data/logstore.h"
 #include "data/yearmonthindex.h"
@@ -136,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const CError& error) {
         if (qEnvironmentVariableIsSet("KORVALO_FUZZ_VERBOSE"))
             qWarning("%s", error.what());
+        shown = shown + static_cast<std::size_t>(error.text().size());
+    } catch (const ForeignFileError& error) {
+        // Bytes in which no record can be a performance are refused as no log at all.
         shown = shown + static_cast<std::size_t>(error.text().size());
     }
     QDir::setCurrent(fuzzerDirectory);
