@@ -22,21 +22,6 @@
 
 Q_DECLARE_METATYPE(std::optional<QPoint>)
 
-namespace {
-
-template <typename Window>
-QList<Window*> openWindows()
-{
-    QList<Window*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
-            found << window;
-    }
-    return found;
-}
-
-} // namespace
-
 class TestWindowWiring final : public QObject {
     Q_OBJECT
 

@@ -12,21 +12,6 @@
 #include <QPointer>
 #include <QtTest>
 
-namespace {
-
-template <typename Window>
-QList<Window*> openWindows()
-{
-    QList<Window*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
-            found << window;
-    }
-    return found;
-}
-
-} // namespace
-
 class TestGraphWiring final : public QObject {
     Q_OBJECT
 

@@ -23,21 +23,6 @@
 
 #include <memory>
 
-namespace {
-
-template <typename Window>
-QList<Window*> openWindows()
-{
-    QList<Window*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
-            found << window;
-    }
-    return found;
-}
-
-} // namespace
-
 class TestSummaryWiring final : public QObject {
     Q_OBJECT
 

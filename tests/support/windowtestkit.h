@@ -115,3 +115,15 @@ private:
     bool m_seen = false;
     SeenBox m_box;
 };
+
+/** The visible top-level windows of type `Window`, in the order the application lists them. */
+template <typename Window>
+QList<Window*> openWindows()
+{
+    QList<Window*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+            found << window;
+    }
+    return found;
+}
