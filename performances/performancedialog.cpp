@@ -5,6 +5,7 @@
 #include "performances/timespinbox.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
+#include "platform/widgets/datefield.h"
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/textspinbox.h"
@@ -95,8 +96,7 @@ PerformanceDialog::PerformanceDialog(LogStore& store, qint64 index, std::optiona
 
 void PerformanceDialog::buildForm()
 {
-    m_date = new QDateEdit(this);
-    m_date->setCalendarPopup(true);
+    m_date = new DateField(this);
     m_date->setDisplayFormat(QStringLiteral("d MMM yyyy"));
     m_date->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
 

@@ -376,7 +376,8 @@ void TestPerformanceDialog::tabGoesThroughEveryField()
     form.dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.dialog));
     form.date->setFocus();
-    form.date->setCurrentSectionIndex(form.date->sectionCount() - 1);
+    // Tab leaves the date from its first part: day, month and year are typed, not tabbed through.
+    form.date->setCurrentSectionIndex(0);
     QList<QWidget*> visited;
     for (int i = 0; i < 11; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
