@@ -1,0 +1,240 @@
+#include "performances/performancesfiltermodel.h"
+
+#include "data/logstore.h"
+#include "performances/performancesmodel.h"
+
+#include <algorithm>
+
+PerformancesFilterModel::PerformancesFilterModel(PerformancesModel& source, LogStore& store, QObject* parent)
+    : QAbstractTableModel(parent), m_source(source), m_store(store)
+{
+    m_showTimer.setSingleShot(true);
+    connect(&m_showTimer, &QTimer::timeout, this, &PerformancesFilterModel::showAgain);
+    followSource();
+    followLog();
+}
+
+PerformancesFilterModel::~PerformancesFilterModel()
+{
+    // The scan hands its parts to this object: it ends before the object does.
+    m_scan.reset();
+}
+
+void PerformancesFilterModel::followSource()
+{
+    using Model = QAbstractItemModel;
+    connect(&m_source, &Model::rowsAboutToBeInserted, this, &PerformancesFilterModel::sourceAboutToChange);
+    connect(&m_source, &Model::rowsAboutToBeRemoved, this, &PerformancesFilterModel::sourceAboutToChange);
+    connect(&m_source, &Model::rowsAboutToBeMoved, this, &PerformancesFilterModel::sourceAboutToChange);
+    connect(&m_source, &Model::layoutAboutToBeChanged, this, &PerformancesFilterModel::sourceAboutToChange);
+    connect(&m_source, &Model::modelAboutToBeReset, this, &PerformancesFilterModel::sourceAboutToChange);
+    connect(&m_source, &Model::rowsInserted, this, &PerformancesFilterModel::sourceChanged);
+    connect(&m_source, &Model::rowsRemoved, this, &PerformancesFilterModel::sourceChanged);
+    connect(&m_source, &Model::rowsMoved, this, &PerformancesFilterModel::sourceChanged);
+    connect(&m_source, &Model::layoutChanged, this, &PerformancesFilterModel::sourceChanged);
+    connect(&m_source, &Model::modelReset, this, &PerformancesFilterModel::sourceChanged);
+    connect(&m_source, &Model::dataChanged, this, &PerformancesFilterModel::sourceDataChanged);
+}
+
+void PerformancesFilterModel::followLog()
+{
+    // Connected after the window's feed, so the source already lists a change when it is matched.
+    connect(&m_store, &LogStore::performanceAdded, this, &PerformancesFilterModel::notePerformance);
+    connect(&m_store, &LogStore::performanceChanged, this, &PerformancesFilterModel::notePerformance);
+    connect(&m_store, &LogStore::routeChanged, this, &PerformancesFilterModel::noteRoute);
+}
+
+void PerformancesFilterModel::setText(const QString& text)
+{
+    if (text == m_text.text())
+        return;
+    m_scan.reset();
+    m_showTimer.stop();
+    ++m_generation;
+    m_text = FilterText(text);
+    m_routes.assign(std::size_t{65536}, -1);
+    m_touched.clear();
+    m_notes.clear();
+    if (m_text.isEmpty()) {
+        showAgain();
+        emit searchFinished();
+        return;
+    }
+    const std::shared_ptr<const PerformancesFile> file = m_store.performances();
+    const std::uint32_t records = file ? file->count() : 0;
+    m_notes.assign(records, Unknown);
+    // The rows of matching routes show at once; those whose notes match follow as they are read.
+    showAgain();
+    const std::uint64_t generation = m_generation;
+    if (!file) {
+        emit searchFinished();
+        return;
+    }
+    m_scan = std::make_unique<NotesScan>(file, m_text, records, [this, generation](std::shared_ptr<const NotesScan::Part> part) {
+        QMetaObject::invokeMethod(this, [this, generation, part] { takePart(generation, part); }, Qt::QueuedConnection);
+    });
+}
+
+void PerformancesFilterModel::takePart(std::uint64_t generation, const std::shared_ptr<const NotesScan::Part>& part)
+{
+    if (generation != m_generation)
+        return;
+    for (std::size_t i = 0; i < part->matches.size(); ++i) {
+        const std::uint32_t index = part->first + static_cast<std::uint32_t>(i);
+        if (index < m_notes.size() && m_notes[index] == Unknown && (m_touched.empty() || !m_touched.count(index)))
+            m_notes[index] = part->matches[i] ? Match : NoMatch;
+    }
+    if (part->last) {
+        m_scan.reset();
+        m_touched.clear();
+        showAgain();
+        emit searchFinished();
+        return;
+    }
+    // The first part shows at once, later ones a few times a second at most.
+    if (!m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowEveryMs)
+        showAgain();
+    else if (!m_showTimer.isActive())
+        m_showTimer.start(static_cast<int>(kShowEveryMs - m_sinceShown.elapsed()));
+}
+
+void PerformancesFilterModel::setVerdict(std::uint32_t index, Verdict verdict)
+{
+    if (index >= m_notes.size())
+        m_notes.resize(std::size_t{index} + 1, Unknown);
+    m_notes[index] = verdict;
+    if (m_scan)
+        m_touched.insert(index);
+}
+
+void PerformancesFilterModel::notePerformance(const Performance& performance, std::uint32_t index)
+{
+    if (!isFiltering())
+        return;
+    setVerdict(index, m_text.matchesNotes(performance) ? Match : NoMatch);
+    const std::optional<int> row = m_source.findRecord(index);
+    if (!row)
+        return;
+    const bool shown = std::binary_search(m_shown.begin(), m_shown.end(), *row);
+    if (shown != matches(m_source.rowAt(*row)))
+        showAgain();
+}
+
+void PerformancesFilterModel::noteRoute(const Route& route)
+{
+    if (!isFiltering())
+        return;
+    m_routes[route.number] = -1;
+    showAgain();
+}
+
+bool PerformancesFilterModel::routeMatches(quint16 route) const
+{
+    qint8& verdict = m_routes[route];
+    if (verdict < 0) {
+        const std::optional<Route> known = m_source.route(route);
+        verdict = known && m_text.matchesName(known->name) ? 1 : 0;
+    }
+    return verdict == 1;
+}
+
+bool PerformancesFilterModel::matches(const PerformanceRow& row) const
+{
+    if (routeMatches(row.route))
+        return true;
+    return row.index < m_notes.size() && m_notes[row.index] == Match;
+}
+
+void PerformancesFilterModel::showAgain()
+{
+    m_showTimer.stop();
+    beginResetModel();
+    computeShown();
+    endResetModel();
+    m_sinceShown.start();
+}
+
+void PerformancesFilterModel::computeShown()
+{
+    m_shown.clear();
+    if (!isFiltering())
+        return;
+    const int rows = m_source.rowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (matches(m_source.rowAt(r)))
+            m_shown.push_back(r);
+    }
+}
+
+void PerformancesFilterModel::sourceAboutToChange()
+{
+    if (!isFiltering() || m_sourceChanging)
+        return;
+    m_sourceChanging = true;
+    beginResetModel();
+}
+
+void PerformancesFilterModel::sourceChanged()
+{
+    if (!m_sourceChanging)
+        return;
+    computeShown();
+    m_sourceChanging = false;
+    endResetModel();
+}
+
+void PerformancesFilterModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    if (!isFiltering() || m_shown.empty())
+        return;
+    // A row replaced whole may have another route now.
+    if (topLeft.row() == bottomRight.row() && roles.isEmpty()) {
+        const bool shown = std::binary_search(m_shown.begin(), m_shown.end(), topLeft.row());
+        if (shown != matches(m_source.rowAt(topLeft.row()))) {
+            showAgain();
+            return;
+        }
+    }
+    const auto first = std::lower_bound(m_shown.begin(), m_shown.end(), topLeft.row());
+    const auto past = std::upper_bound(first, m_shown.end(), bottomRight.row());
+    if (first == past)
+        return;
+    emit dataChanged(index(static_cast<int>(first - m_shown.begin()), topLeft.column()),
+                     index(static_cast<int>(past - m_shown.begin()) - 1, bottomRight.column()), roles);
+}
+
+int PerformancesFilterModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
+}
+
+int PerformancesFilterModel::columnCount(const QModelIndex& parent) const
+{
+    return m_source.columnCount(parent);
+}
+
+QVariant PerformancesFilterModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    return m_source.data(m_source.index(sourceRow(index.row()), index.column()), role);
+}
+
+QVariant PerformancesFilterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return m_source.headerData(section, orientation, role);
+}
+
+const PerformanceRow& PerformancesFilterModel::rowAt(int row) const
+{
+    return m_source.rowAt(sourceRow(row));
+}
+
+std::optional<int> PerformancesFilterModel::findRecord(std::uint32_t index) const
+{
+    for (std::size_t i = 0; i < m_shown.size(); ++i) {
+        if (m_source.rowAt(m_shown[i]).index == index)
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
