@@ -4,6 +4,7 @@
 #include "performances/performancesmodel.h"
 
 #include <algorithm>
+#include <thread>
 
 PerformancesFilterModel::PerformancesFilterModel(PerformancesModel& source, LogStore& store, QObject* parent)
     : QAbstractTableModel(parent), m_source(source), m_store(store)
@@ -52,7 +53,6 @@ void PerformancesFilterModel::setText(const QString& text)
     m_showTimer.stop();
     ++m_generation;
     m_text = FilterText(text);
-    m_routes.assign(std::size_t{65536}, -1);
     m_touched.clear();
     m_notes.clear();
     if (m_text.isEmpty()) {
@@ -63,10 +63,12 @@ void PerformancesFilterModel::setText(const QString& text)
     const std::shared_ptr<const PerformancesFile> file = m_store.performances();
     const std::uint32_t records = file ? file->count() : 0;
     m_notes.assign(records, Unknown);
+    matchRoutes();
     // The rows of matching routes show at once; those whose notes match follow as they are read.
     showAgain();
     const std::uint64_t generation = m_generation;
-    if (!file) {
+    m_partsToCome = NotesScan::partCount(records);
+    if (m_partsToCome == 0) {
         emit searchFinished();
         return;
     }
@@ -77,18 +79,19 @@ void PerformancesFilterModel::setText(const QString& text)
 
 void PerformancesFilterModel::takePart(std::uint64_t generation, const std::shared_ptr<const NotesScan::Part>& part)
 {
-    if (generation != m_generation)
+    if (generation != m_generation || !m_scan)
         return;
+    if (part->failed) {
+        finishScan();
+        return;
+    }
     for (std::size_t i = 0; i < part->matches.size(); ++i) {
         const std::uint32_t index = part->first + static_cast<std::uint32_t>(i);
         if (index < m_notes.size() && m_notes[index] == Unknown && (m_touched.empty() || !m_touched.count(index)))
             m_notes[index] = part->matches[i] ? Match : NoMatch;
     }
-    if (part->last) {
-        m_scan.reset();
-        m_touched.clear();
-        showAgain();
-        emit searchFinished();
+    if (--m_partsToCome == 0) {
+        finishScan();
         return;
     }
     // The first part shows at once, later ones a few times a second at most.
@@ -124,18 +127,34 @@ void PerformancesFilterModel::noteRoute(const Route& route)
 {
     if (!isFiltering())
         return;
-    m_routes[route.number] = -1;
+    m_routes[route.number] = m_text.matchesName(route.name) ? 1 : 0;
     showAgain();
+}
+
+void PerformancesFilterModel::finishScan()
+{
+    m_scan.reset();
+    m_touched.clear();
+    showAgain();
+    emit searchFinished();
+}
+
+void PerformancesFilterModel::matchRoutes()
+{
+    m_routes.assign(std::size_t{65536}, 0);
+    if (m_text.isEmpty())
+        return;
+    const QList<quint16> numbers = m_source.routeNumbers();
+    for (const quint16 number : numbers) {
+        if (const std::optional<Route> route = m_source.route(number))
+            m_routes[number] = m_text.matchesName(route->name) ? 1 : 0;
+    }
+    m_routesMatched = numbers.size();
 }
 
 bool PerformancesFilterModel::routeMatches(quint16 route) const
 {
-    qint8& verdict = m_routes[route];
-    if (verdict < 0) {
-        const std::optional<Route> known = m_source.route(route);
-        verdict = known && m_text.matchesName(known->name) ? 1 : 0;
-    }
-    return verdict == 1;
+    return m_routes[route] != 0;
 }
 
 bool PerformancesFilterModel::matches(const PerformanceRow& row) const
@@ -159,10 +178,44 @@ void PerformancesFilterModel::computeShown()
     m_shown.clear();
     if (!isFiltering())
         return;
+    if (m_source.routeNumbers().size() != m_routesMatched)
+        matchRoutes();
     const int rows = m_source.rowCount();
-    for (int r = 0; r < rows; ++r) {
-        if (matches(m_source.rowAt(r)))
-            m_shown.push_back(r);
+    // A million rows are parted among a few threads while this one waits, so the window is
+    // held for a fraction of a frame; nothing changes the rows meanwhile.
+    constexpr int kRowsPerThread = 131072;
+    const int threads = std::clamp(rows / kRowsPerThread, 1, 4);
+    if (threads == 1) {
+        collectShown(0, rows, m_shown);
+        return;
+    }
+    std::vector<std::vector<int>> parts(static_cast<std::size_t>(threads));
+    {
+        std::vector<std::jthread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back([this, t, threads, rows, &parts] {
+                collectShown(static_cast<int>(std::int64_t{rows} * t / threads), static_cast<int>(std::int64_t{rows} * (t + 1) / threads),
+                             parts[static_cast<std::size_t>(t)]);
+            });
+        collectShown(0, rows / threads, parts[0]);
+    }
+    std::size_t total = 0;
+    for (const std::vector<int>& part : parts)
+        total += part.size();
+    m_shown.reserve(total);
+    for (const std::vector<int>& part : parts)
+        m_shown.insert(m_shown.end(), part.begin(), part.end());
+}
+
+void PerformancesFilterModel::collectShown(int first, int end, std::vector<int>& shown) const
+{
+    const quint8* routes = m_routes.data();
+    const quint8* notes = m_notes.data();
+    const std::size_t known = m_notes.size();
+    for (int r = first; r < end; ++r) {
+        const PerformanceRow& row = m_source.rowAt(r);
+        if (routes[row.route] != 0 || (row.index < known && notes[row.index] == Match))
+            shown.push_back(r);
     }
 }
 

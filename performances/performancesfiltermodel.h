@@ -72,10 +72,15 @@ private:
     void takePart(std::uint64_t generation, const std::shared_ptr<const NotesScan::Part>& part);
 
     bool routeMatches(quint16 route) const;
+    /** Matches the name of every route the rows refer to, so that a row costs two look-ups. */
+    void matchRoutes();
+    void finishScan();
     bool matches(const PerformanceRow& row) const;
     /** The shown rows afresh: the view takes them in one reset, which costs it next to nothing. */
     void showAgain();
     void computeShown();
+    /** Appends to `shown` the source rows from `first` to `end` that the text lets through. */
+    void collectShown(int first, int end, std::vector<int>& shown) const;
     void setVerdict(std::uint32_t index, Verdict verdict);
 
     PerformancesModel& m_source;
@@ -85,11 +90,14 @@ private:
     std::vector<int> m_shown;
     /** By record index, what its notes say for the text. */
     std::vector<quint8> m_notes;
-    /** By route number: -1 not yet matched, 0 no, 1 yes. */
-    mutable std::vector<qint8> m_routes;
+    /** By route number: 1 when its name holds the text. */
+    std::vector<quint8> m_routes;
+    /** How many of the source's routes were matched; a route listed later is matched then. */
+    qsizetype m_routesMatched = 0;
 
     std::unique_ptr<NotesScan> m_scan;
     std::uint64_t m_generation = 0;
+    std::uint32_t m_partsToCome = 0;
     /** Records the log's signals matched while the scan ran: what it read of them is older. */
     std::unordered_set<std::uint32_t> m_touched;
     bool m_sourceChanging = false;

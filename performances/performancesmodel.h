@@ -38,6 +38,8 @@ public:
     /** The row of record `index`, found by walking the rows in order. */
     std::optional<int> findRecord(std::uint32_t index) const;
     std::optional<Route> route(quint16 number) const;
+    /** The numbers of the routes the rows refer to (or did). */
+    QList<quint16> routeNumbers() const { return m_routes.keys(); }
 
     Order order() const { return m_order; }
     /** The order being sorted into on a worker thread, else the order in force. */
