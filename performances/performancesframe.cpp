@@ -65,6 +65,8 @@ std::vector<CommandMenuItem> backgroundMenuWithLogItems()
     items.push_back(CommandMenuItem{0, {}, {}});
     for (CommandMenuItem& item : LogCommands::menuItems())
         items.push_back(std::move(item));
+    items.push_back(CommandMenuItem{0, {}, {}});
+    items.push_back(CommandMenuItem{FilterPerformances, QStringLiteral("~Filter...\tCtrl+F"), {}});
     return items;
 }
 
@@ -434,6 +436,9 @@ void PerformancesFrame::runCommand(int command, Target target)
     case DeletePerformance:
         if (row)
             deleteRow(*row);
+        break;
+    case FilterPerformances:
+        showFilter();
         break;
     default:
         // F3 and any other command do nothing here.

@@ -4,7 +4,9 @@
 
 #include "performances/performancesfiltermodel.h"
 #include "performancestestkit.h"
+#include "resources/commands.h"
 
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QLineEdit>
 #include <QTableView>
@@ -38,6 +40,7 @@ private slots:
     void cleanup() { tearDown(); }
 
     void ctrlFShowsTheLine();
+    void theMenuItemShowsTheLine();
     void textLetsThroughRouteNamesAndNotes_data();
     void textLetsThroughRouteNamesAndNotes();
     void escapeClearsAndGivesTheFocusBack();
@@ -96,6 +99,26 @@ void TestPerformancesFilter::ctrlFShowsTheLine()
     QVERIFY(frame->filterLine()->isVisible());
     QVERIFY(frame->filterLine()->hasFocus());
     QCOMPARE(shown(frame), (Records{7, 4, 2, 1, 5, 6, 0}));
+}
+
+void TestPerformancesFilter::theMenuItemShowsTheLine()
+{
+    PerformancesFrame* frame = openActive();
+    QVERIFY(frame);
+    QWidget* viewport = frame->view()->viewport();
+    const QPoint at(viewport->rect().width() / 2, viewport->rect().bottom() - 4);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* item = findAction(menu, Commands::FilterPerformances);
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("&Filter...\tCtrl+F"));
+    QCOMPARE(item->statusTip(), QStringLiteral("Show only the performances whose route name or notes hold a text"));
+    item->trigger();
+    menu->close();
+    QVERIFY(frame->filterLine()->isVisible());
+    QVERIFY(frame->filterLine()->hasFocus());
 }
 
 void TestPerformancesFilter::textLetsThroughRouteNamesAndNotes_data()
