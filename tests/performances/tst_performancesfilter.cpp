@@ -45,6 +45,7 @@ private slots:
     void textLetsThroughRouteNamesAndNotes();
     void escapeClearsAndGivesTheFocusBack();
     void deleteActsOnTheRowSeen();
+    void rowMenuActsOnTheRowSeen();
     void deleteKeyInTheLineEditsTheText();
     void changesWhileFilteredFollowTheText();
     void sortAndStarWorkOnTheFilteredRows();
@@ -191,6 +192,30 @@ void TestPerformancesFilter::deleteActsOnTheRowSeen()
     QTest::keyClick(frame->view(), Qt::Key_Return);
     QCOMPARE(m_opener.requests.size(), std::size_t{1});
     QCOMPARE(m_opener.requests.front().performanceIndex, qint64(1));
+}
+
+void TestPerformancesFilter::rowMenuActsOnTheRowSeen()
+{
+    PerformancesFrame* frame = openActive();
+    QVERIFY(frame);
+    filterBy(frame, QStringLiteral("lake"));
+    QCOMPARE(shown(frame), (Records{5, 0}));
+    // The second row seen is record 0; in the whole list the second row is record 4.
+    QWidget* viewport = frame->view()->viewport();
+    const QPoint at = frame->view()->visualRect(frame->view()->model()->index(1, 1)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    m_opener.requests.clear();
+    findAction(menu, Commands::CreateAnother)->trigger();
+    QCOMPARE(m_opener.requests.size(), std::size_t{1});
+    QCOMPARE(m_opener.requests.front().route, std::optional<quint16>(kLake));
+    findAction(menu, Commands::DeletePerformance)->trigger();
+    menu->close();
+    QVERIFY(m_store->performances()->read(0).isDeleted());
+    QVERIFY(!m_store->performances()->read(4).isDeleted());
+    QCOMPARE(shown(frame), (Records{5}));
 }
 
 void TestPerformancesFilter::deleteKeyInTheLineEditsTheText()
