@@ -53,7 +53,6 @@ void PerformancesFilterModel::setText(const QString& text)
     m_showTimer.stop();
     ++m_generation;
     m_text = FilterText(text);
-    m_touched.clear();
     m_notes.clear();
     if (m_text.isEmpty()) {
         showAgain();
@@ -87,7 +86,7 @@ void PerformancesFilterModel::takePart(std::uint64_t generation, const std::shar
     }
     for (std::size_t i = 0; i < part->matches.size(); ++i) {
         const std::uint32_t index = part->first + static_cast<std::uint32_t>(i);
-        if (index < m_notes.size() && m_notes[index] == Unknown && (m_touched.empty() || !m_touched.count(index)))
+        if (index < m_notes.size() && m_notes[index] == Unknown)
             m_notes[index] = part->matches[i] ? Match : NoMatch;
     }
     if (--m_partsToCome == 0) {
@@ -106,8 +105,6 @@ void PerformancesFilterModel::setVerdict(std::uint32_t index, Verdict verdict)
     if (index >= m_notes.size())
         m_notes.resize(std::size_t{index} + 1, Unknown);
     m_notes[index] = verdict;
-    if (m_scan)
-        m_touched.insert(index);
 }
 
 void PerformancesFilterModel::notePerformance(const Performance& performance, std::uint32_t index)
@@ -134,7 +131,6 @@ void PerformancesFilterModel::noteRoute(const Route& route)
 void PerformancesFilterModel::finishScan()
 {
     m_scan.reset();
-    m_touched.clear();
     showAgain();
     emit searchFinished();
 }

@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 class LogStore;
@@ -88,7 +87,10 @@ private:
     FilterText m_text;
     /** Rows of the source shown, in ascending order. */
     std::vector<int> m_shown;
-    /** By record index, what its notes say for the text. */
+    /**
+     * By record index, what its notes say for the text. A record the log's signals matched is
+     * never overwritten by the scan: what the scan read of it may be older.
+     */
     std::vector<quint8> m_notes;
     /** By route number: 1 when its name holds the text. */
     std::vector<quint8> m_routes;
@@ -98,8 +100,6 @@ private:
     std::unique_ptr<NotesScan> m_scan;
     std::uint64_t m_generation = 0;
     std::uint32_t m_partsToCome = 0;
-    /** Records the log's signals matched while the scan ran: what it read of them is older. */
-    std::unordered_set<std::uint32_t> m_touched;
     bool m_sourceChanging = false;
     QTimer m_showTimer;
     QElapsedTimer m_sinceShown;

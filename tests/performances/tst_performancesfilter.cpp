@@ -2,6 +2,8 @@
 // notes are matched whatever their case, Escape clears it, and commands, changes of the log and
 // the star act on the rows the user sees.
 
+#include "data/formats.h"
+#include "loggenerator.h"
 #include "performances/performancesfiltermodel.h"
 #include "performancestestkit.h"
 #include "resources/commands.h"
@@ -49,6 +51,7 @@ private slots:
     void deleteKeyInTheLineEditsTheText();
     void changesWhileFilteredFollowTheText();
     void sortAndStarWorkOnTheFilteredRows();
+    void aLargeLogIsFilteredInPartsAndChangesMeanwhileWin();
 
 private:
     PerformancesFrame* openActive();
@@ -282,6 +285,54 @@ void TestPerformancesFilter::sortAndStarWorkOnTheFilteredRows()
     m_store->deletePerformance(2);
     QCOMPARE(model->data(model->index(1, PerformancesModel::TimeColumn), Qt::ToolTipRole).toString(), QStringLiteral("Best time on Hill"));
     QCOMPARE(frame->filterModel()->rowAt(1).index, 1u);
+}
+
+void TestPerformancesFilter::aLargeLogIsFilteredInPartsAndChangesMeanwhileWin()
+{
+    // 300,000 records: the notes come in five parts from several threads, and the rows are
+    // collected by several threads too.
+    const QString directory = m_directory->path(QStringLiteral("big"));
+    QDir().mkpath(directory);
+    LogGenerator generator;
+    generator.records = 300000;
+    generator.deletedEvery = 7;
+    generator.writeRoutes(directory);
+    generator.writePerformances(QDir(directory).filePath(QStringLiteral("big.log")));
+    m_store->loadNamed(QDir(directory).filePath(QStringLiteral("big.log")));
+    PerformancesFrame* frame = openActive();
+    QVERIFY(frame);
+    QCOMPARE(frame->model()->rowCount(), 300000 - 300000 / 7);
+
+    // "Workout 1234" is in the notes of 1234, 12340-12349 and 123400-123499, less the deleted.
+    QTest::keyClick(frame, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(frame->filterLine(), QStringLiteral("WORKOUT 1234"));
+    // A change made while the notes are read wins over what the scan read of the record.
+    Performance renamed = m_store->performances()->read(123401);
+    renamed.setNotesText(QStringLiteral("Easy"));
+    m_store->savePerformance(renamed, 123401);
+    Performance found = m_store->performances()->read(250001);
+    found.setNotesText(QStringLiteral("workout 1234 again"));
+    m_store->savePerformance(found, 250001);
+    QTRY_VERIFY(!frame->filterModel()->isSearching());
+
+    QSet<std::uint32_t> expected;
+    const auto file = m_store->performances();
+    file->forEachLive(0, file->count(), [&expected](std::uint32_t index, const Performance& p) {
+        if (p.notesText().contains(QStringLiteral("workout 1234"), Qt::CaseInsensitive))
+            expected.insert(index);
+        return true;
+    });
+    QVERIFY(expected.contains(250001));
+    QVERIFY(!expected.contains(123401));
+    const Records seen = shown(frame);
+    QCOMPARE(QSet<std::uint32_t>(seen.begin(), seen.end()), expected);
+    QCOMPARE(seen.size(), qsizetype(expected.size()));
+    // In the window's order, newest first.
+    for (qsizetype i = 1; i < seen.size(); ++i) {
+        const Date later = file->read(seen[i - 1]).date;
+        const Date earlier = file->read(seen[i]).date;
+        QVERIFY(Formats::dateSortKey(later) >= Formats::dateSortKey(earlier));
+    }
 }
 
 QTEST_MAIN(TestPerformancesFilter)
