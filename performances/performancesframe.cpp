@@ -4,6 +4,7 @@
 #include "data/logstore.h"
 #include "performances/performancesfeed.h"
 #include "performances/performancesfiltermodel.h"
+#include "performances/viewrowkeeper.h"
 #include "data/performancerecord.h"
 #include "performances/performancesmodel.h"
 #include "platform/cerror.h"
@@ -29,8 +30,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTableView>
-
-#include <unordered_set>
 
 using namespace Commands;
 
@@ -152,13 +151,14 @@ void PerformancesFrame::buildFilter()
 {
     // Made after the feed, so that the filter sees a change of the log once the list has it.
     m_filter = new PerformancesFilterModel(*m_model, m_store, this);
+    m_rowKeeper = std::make_unique<ViewRowKeeper>(m_view, [this](int row) { return shownRow(row).index; });
     connect(m_filter, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (m_view->model() == m_filter)
-            noteViewState();
+            m_rowKeeper->note();
     });
     connect(m_filter, &QAbstractItemModel::modelReset, this, [this] {
         if (m_view->model() == m_filter)
-            restoreViewState();
+            m_rowKeeper->restore();
     });
     connect(m_filterLine, &QLineEdit::textChanged, this, &PerformancesFrame::applyFilter);
     auto* find = new QAction(this);
@@ -210,14 +210,14 @@ void PerformancesFrame::showModel(QAbstractItemModel* model)
     std::vector<int> widths;
     for (int c = 0; c < PerformancesModel::ColumnCount; ++c)
         widths.push_back(m_view->columnWidth(c));
-    noteViewState();
+    m_rowKeeper->note();
     QItemSelectionModel* old = m_view->selectionModel();
     m_view->setModel(model);
     old->deleteLater();
     for (int c = 0; c < PerformancesModel::ColumnCount; ++c)
         m_view->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     showSortIndicator();
-    restoreViewState();
+    m_rowKeeper->restore();
 }
 
 int PerformancesFrame::shownCount() const
@@ -238,62 +238,6 @@ std::optional<int> PerformancesFrame::shownRowOf(std::uint32_t record) const
 QModelIndex PerformancesFrame::shownIndex(int row, int column) const
 {
     return m_view->model()->index(row, column);
-}
-
-void PerformancesFrame::noteViewState()
-{
-    // A selection of thousands of rows is not worth walking the list for again.
-    constexpr std::size_t kMostSelectedKept = 1000;
-    ViewState state;
-    const QModelIndex current = m_view->currentIndex();
-    if (current.isValid())
-        state.current = shownRow(current.row()).index;
-    for (const QModelIndex& index : m_view->selectionModel()->selectedRows()) {
-        if (state.selected.size() >= kMostSelectedKept)
-            break;
-        state.selected.push_back(shownRow(index.row()).index);
-    }
-    const int top = m_view->rowAt(0);
-    if (top > 0)
-        state.top = shownRow(top).index;
-    m_viewState = std::move(state);
-}
-
-void PerformancesFrame::restoreViewState()
-{
-    if (!m_viewState)
-        return;
-    const ViewState state = std::move(*m_viewState);
-    m_viewState.reset();
-    if (!state.current && state.selected.empty() && !state.top)
-        return;
-    std::unordered_set<std::uint32_t> wanted(state.selected.begin(), state.selected.end());
-    if (state.current)
-        wanted.insert(*state.current);
-    if (state.top)
-        wanted.insert(*state.top);
-    QItemSelection selection;
-    std::optional<int> currentRow;
-    std::optional<int> topRow;
-    const std::unordered_set<std::uint32_t> selected(state.selected.begin(), state.selected.end());
-    const int rows = shownCount();
-    for (int r = 0; r < rows && !wanted.empty(); ++r) {
-        const std::uint32_t record = shownRow(r).index;
-        if (!wanted.erase(record))
-            continue;
-        if (selected.count(record))
-            selection.select(shownIndex(r, 0), shownIndex(r, PerformancesModel::ColumnCount - 1));
-        if (state.current == record)
-            currentRow = r;
-        if (state.top == record)
-            topRow = r;
-    }
-    QItemSelectionModel* selectionModel = m_view->selectionModel();
-    if (currentRow)
-        selectionModel->setCurrentIndex(shownIndex(*currentRow, 0), QItemSelectionModel::NoUpdate);
-    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (topRow)
-        m_view->scrollTo(shownIndex(*topRow, 0), QAbstractItemView::PositionAtTop);
 }
 
 void PerformancesFrame::buildMenus()

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class LogStore;
@@ -16,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QTableView;
+class ViewRowKeeper;
 class WindowOpener;
 
 /**
@@ -73,9 +75,6 @@ private:
     const PerformanceRow& shownRow(int row) const;
     std::optional<int> shownRowOf(std::uint32_t record) const;
     QModelIndex shownIndex(int row, int column) const;
-    /** Before the view's rows are laid out anew: the records of the current row, the selection and the top. */
-    void noteViewState();
-    void restoreViewState();
 
     void showMenuAt(const QPoint& viewportPos, bool fromKeyboard);
     void runCommand(int command, Target target);
@@ -124,14 +123,7 @@ private:
         int rowsFromTop = 0;
     };
     std::optional<Anchor> m_anchor;
-
-    /** What the user looked at, kept by record while the view's rows are laid out anew. */
-    struct ViewState {
-        std::optional<std::uint32_t> current;
-        std::vector<std::uint32_t> selected;
-        std::optional<std::uint32_t> top;
-    };
-    std::optional<ViewState> m_viewState;
+    std::unique_ptr<ViewRowKeeper> m_rowKeeper;
 
     bool m_closing = false;
     bool m_reporting = false;
