@@ -47,6 +47,7 @@ private slots:
     void starComesBackWithAnUndo();
     void theTimeTextAndItsSortStayAsTheyWere();
     void aMovedBestRepaintsTheTimeColumn();
+    void theTipShowsANameAsTypedAndUntimedRowsHaveNoStar();
 };
 
 void TestPerformancesStar::eachRouteBestIsStarred()
@@ -147,6 +148,27 @@ void TestPerformancesStar::aMovedBestRepaintsTheTimeColumn()
                 && PerformancesModel::TimeColumn <= bottomRight.column());
     }
     QVERIFY(covered);
+}
+
+void TestPerformancesStar::theTipShowsANameAsTypedAndUntimedRowsHaveNoStar()
+{
+    PerformancesModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Route route;
+    route.number = 4;
+    route.name = QStringLiteral("<b>Dam</b> & back");
+    model.noteRoute(route);
+    model.setRouteBest([](std::uint32_t) { return true; });
+    model.addRow(PerformanceRow::from(performanceOn(Date{1, 1, 2020}, 4, ElapsedTime{0, 30, 0}), 0, DistanceUnit::Kilometres));
+    model.addRow(PerformanceRow::from(performanceOn(Date{2, 1, 2020}, 4, ElapsedTime{}), 1, DistanceUnit::Kilometres));
+    // Newest first: the untimed row 1, then row 0.
+    const QModelIndex untimed = model.index(0, PerformancesModel::TimeColumn);
+    const QModelIndex timed = model.index(1, PerformancesModel::TimeColumn);
+    QVERIFY(model.data(untimed, Qt::DecorationRole).isNull());
+    QVERIFY(!model.data(timed, Qt::DecorationRole).value<QIcon>().isNull());
+    // Rich text in a tool tip would show "Dam" in bold; the name shows as it was typed.
+    QCOMPARE(model.data(timed, Qt::ToolTipRole).toString(),
+             QStringLiteral("<p style='white-space:pre'>Best time on &lt;b&gt;Dam&lt;/b&gt; &amp; back</p>"));
 }
 
 QTEST_MAIN(TestPerformancesStar)
