@@ -295,6 +295,11 @@ bool PerformancesFrame::eventFilter(QObject* watched, QEvent* event)
     // Shift+F10 is the menu key of keyboards that have none.
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Escape in the list ends a filter as it does in the filter line.
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_filterLine->isVisible()) {
+            clearFilter();
+            return true;
+        }
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
             showMenuAt({}, true);
             return true;

@@ -170,6 +170,13 @@ void TestPerformancesFilter::escapeClearsAndGivesTheFocusBack()
     QCOMPARE(frame->view()->model(), frame->model());
     QCOMPARE(shown(frame), (Records{7, 4, 2, 1, 5, 6, 0}));
     QCOMPARE(frame->model()->rowAt(frame->view()->currentIndex().row()).index, 0u);
+    // Escape in the list ends a filter too.
+    filterBy(frame, QStringLiteral("river"));
+    QCOMPARE(shown(frame), (Records{4, 6}));
+    frame->view()->setFocus();
+    QTest::keyClick(frame->view(), Qt::Key_Escape);
+    QVERIFY(!frame->filterLine()->isVisible());
+    QCOMPARE(shown(frame), (Records{7, 4, 2, 1, 5, 6, 0}));
     // The column widths stay as they were.
     QVERIFY(frame->view()->columnWidth(PerformancesModel::TimeColumn) > frame->view()->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")));
 }
