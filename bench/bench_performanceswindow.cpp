@@ -4,7 +4,8 @@
 // the same log in the same run (x_decode) and its read-and-format of every row (x_core); the
 // longest the event loop is kept from running during the fill and during a re-sort of the listed
 // rows; the memory per listed row; the time for a performance added while a million rows
-// are listed; and a keystroke in the filter line over a million listed rows.
+// are listed; and a keystroke in the filter line over a million listed rows, beside what a
+// QSortFilterProxyModel costs for the same keystroke.
 
 #include "platform/widgets/windowopener.h"
 #include "data/formats.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -446,6 +448,29 @@ void BM_FilterKeystroke(benchmark::State& state)
     closeWindow(fill.frame);
 }
 
+/**
+ * What a QSortFilterProxyModel would cost instead: the same million rows filtered on the text of
+ * one column (the route description, since it cannot reach the notes), in one go on the window's
+ * thread. The whole time is a stall.
+ */
+void BM_SortFilterProxyKeystroke(benchmark::State& state)
+{
+    Fill fill = fillWindow();
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(fill.frame->model());
+    proxy.setFilterKeyColumn(PerformancesModel::DescriptionColumn);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    // One keystroke is enough to see it: it takes seconds.
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        proxy.setFilterFixedString(QStringLiteral("loop number 4"));
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    state.counters["rows"] = fill.frame->model()->rowCount();
+    closeWindow(fill.frame);
+}
+
 } // namespace
 
 BENCHMARK(BM_CoreReadAndFormat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -454,6 +479,7 @@ BENCHMARK(BM_PerformancesWindowFill)->Arg(InDateOrder)->Arg(InNoOrder)->UseManua
 BENCHMARK(BM_ResortListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_PerformanceAddedWhileListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FilterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_SortFilterProxyKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
