@@ -3,8 +3,9 @@
 // every row is listed and until the first screenful shows, beside the core's decode-only read of
 // the same log in the same run (x_decode) and its read-and-format of every row (x_core); the
 // longest the event loop is kept from running during the fill and during a re-sort of the listed
-// rows; the memory per listed row; and the time for a performance added while a million rows
-// are listed.
+// rows; the memory per listed row; the time for a performance added while a million rows
+// are listed; and a keystroke in the filter line over a million listed rows, beside what a
+// QSortFilterProxyModel costs for the same keystroke.
 
 #include "platform/widgets/windowopener.h"
 #include "data/formats.h"
@@ -12,18 +13,21 @@
 #include "data/units.h"
 #include "corereadbaseline.h"
 #include "loggenerator.h"
+#include "performances/performancesfiltermodel.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
 #include "platform/programpaths.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -348,6 +352,125 @@ void BM_PerformanceAddedWhileListed(benchmark::State& state)
     closeWindow(fill.frame);
 }
 
+/** The records of the first rows the view shows. */
+std::vector<std::uint32_t> topRecords(const PerformancesFrame* frame, int rows)
+{
+    std::vector<std::uint32_t> records;
+    const QAbstractItemModel* shown = frame->view()->model();
+    for (int r = 0; r < std::min(rows, shown->rowCount()); ++r)
+        records.push_back(shown == frame->filterModel() ? frame->filterModel()->rowAt(r).index : frame->model()->rowAt(r).index);
+    return records;
+}
+
+/** Notes the first paint at which the view's top rows are those it ends with. */
+class FinalScreenWatch final : public QObject {
+public:
+    FinalScreenWatch(PerformancesFrame* frame, const QElapsedTimer& clock, std::vector<std::uint32_t> expected)
+        : m_frame(frame), m_clock(clock), m_expected(std::move(expected))
+    {
+        frame->view()->viewport()->installEventFilter(this);
+    }
+    double ms() const { return m_ms; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (m_ms < 0 && event->type() == QEvent::Paint && topRecords(m_frame, static_cast<int>(m_expected.size())) == m_expected)
+            m_ms = m_clock.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+private:
+    PerformancesFrame* m_frame;
+    const QElapsedTimer& m_clock;
+    std::vector<std::uint32_t> m_expected;
+    double m_ms = -1;
+};
+
+/**
+ * A keystroke in the filter line over a million listed rows: each iteration types a text that
+ * route names match ("route 4"), one that notes match ("Workout 99", "out 5"), and one that
+ * nothing matches, in turn. Measured: the time until the view paints its final first screenful,
+ * until every record's notes are read and the rows shown, and the longest stall of the event
+ * loop; beside the core's decode-only read of the same log (x_decode).
+ */
+void BM_FilterKeystroke(benchmark::State& state)
+{
+    Fill fill = fillWindow();
+    PerformancesFrame* frame = fill.frame;
+    frame->showFilter();
+    const QString texts[] = {QStringLiteral("route 4"), QStringLiteral("Workout 99"), QStringLiteral("xyz"), QStringLiteral("out 5")};
+    constexpr int kScreen = 20;
+    const auto settle = [frame] {
+        while (frame->filterModel()->isSearching())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();
+    };
+    // Each text once, for the first screenful it ends with.
+    std::vector<std::vector<std::uint32_t>> finalScreens;
+    for (const QString& text : texts) {
+        frame->filterLine()->setText(text);
+        settle();
+        finalScreens.push_back(topRecords(frame, kScreen));
+        frame->filterLine()->setText(QStringLiteral("a"));
+        settle();
+    }
+    double worstGapMs = 0;
+    double worstFirstMs = 0;
+    double worstWholeMs = 0;
+    int turn = 0;
+    qint64 shown = 0;
+    for (auto _ : state) {
+        const int which = turn++ % 4;
+        frame->filterLine()->setText(QStringLiteral("a"));
+        settle();
+        QElapsedTimer clock;
+        StallWatch stalls;
+        FinalScreenWatch screen(frame, clock, finalScreens[static_cast<std::size_t>(which)]);
+        clock.start();
+        frame->filterLine()->setText(texts[which]);
+        settle();
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        worstWholeMs = std::max(worstWholeMs, seconds * 1000);
+        worstFirstMs = std::max(worstFirstMs, screen.ms() < 0 ? seconds * 1000 : screen.ms());
+        worstGapMs = std::max(worstGapMs, stalls.longestMs());
+        shown += frame->filterModel()->rowCount();
+    }
+    state.counters["rows"] = frame->model()->rowCount();
+    state.counters["shown_mean"] = static_cast<double>(shown) / std::max(1, turn);
+    state.counters["first_screen_ms_max"] = worstFirstMs;
+    state.counters["whole_ms_max"] = worstWholeMs;
+    state.counters["longest_stall_ms"] = worstGapMs;
+    if (g_decodeSeconds[InNoOrder] > 0)
+        state.counters["x_decode"] = worstWholeMs / 1000 / g_decodeSeconds[InNoOrder];
+    frame->clearFilter();
+    closeWindow(fill.frame);
+}
+
+/**
+ * What a QSortFilterProxyModel would cost instead: the same million rows filtered on the text of
+ * one column (the route description, since it cannot reach the notes), in one go on the window's
+ * thread. The whole time is a stall.
+ */
+void BM_SortFilterProxyKeystroke(benchmark::State& state)
+{
+    Fill fill = fillWindow();
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(fill.frame->model());
+    proxy.setFilterKeyColumn(PerformancesModel::DescriptionColumn);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    // One keystroke is enough to see it: it takes seconds.
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        proxy.setFilterFixedString(QStringLiteral("loop number 4"));
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    state.counters["rows"] = fill.frame->model()->rowCount();
+    closeWindow(fill.frame);
+}
+
 } // namespace
 
 BENCHMARK(BM_CoreReadAndFormat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -355,6 +478,8 @@ BENCHMARK(BM_CoreDecodeOnly)->Arg(InDateOrder)->Arg(InNoOrder)->UseManualTime()-
 BENCHMARK(BM_PerformancesWindowFill)->Arg(InDateOrder)->Arg(InNoOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ResortListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_PerformanceAddedWhileListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FilterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_SortFilterProxyKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

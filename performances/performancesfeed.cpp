@@ -18,6 +18,10 @@ PerformancesFeed::PerformancesFeed(LogStore& store, const DateKey& key, Performa
     connect(&m_store, &LogStore::performanceRemoved, this, &PerformancesFeed::performanceRemoved);
     connect(&m_store, &LogStore::routeChanged, this, &PerformancesFeed::routeChanged);
     connect(&m_store, &LogStore::distanceUnitChanged, this, &PerformancesFeed::distanceUnitChanged);
+    // Each route's best is asked of the log's route times when a row is shown, never stored in the rows.
+    LogStore* log = &m_store;
+    m_model.setRouteBest([log](std::uint32_t record) { return log->isRouteBest(record); });
+    connect(&m_store, &LogStore::routeBestChanged, &m_model, &PerformancesModel::routeBestMoved);
 }
 
 PerformancesFeed::~PerformancesFeed() = default;

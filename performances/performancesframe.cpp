@@ -3,6 +3,9 @@
 #include "platform/widgets/windowopener.h"
 #include "data/logstore.h"
 #include "performances/performancesfeed.h"
+#include "performances/performancesfiltermodel.h"
+#include "performances/viewrowkeeper.h"
+#include "data/performancerecord.h"
 #include "performances/performancesmodel.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
@@ -20,6 +23,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -58,6 +64,8 @@ std::vector<CommandMenuItem> backgroundMenuWithLogItems()
     items.push_back(CommandMenuItem{0, {}, {}});
     for (CommandMenuItem& item : LogCommands::menuItems())
         items.push_back(std::move(item));
+    items.push_back(CommandMenuItem{0, {}, {}});
+    items.push_back(CommandMenuItem{FilterPerformances, QStringLiteral("~Filter...\tCtrl+F"), {}});
     return items;
 }
 
@@ -82,6 +90,7 @@ PerformancesFrame::PerformancesFrame(LogStore& store, WindowOpener& opener, cons
     connect(m_feed, &PerformancesFeed::loadFinished, this, &PerformancesFrame::fillEnded);
     connect(m_feed, &PerformancesFeed::routeMissing, this, &PerformancesFrame::reportMissingRoute);
     connect(m_feed, &PerformancesFeed::loadFailed, this, &PerformancesFrame::reportFailure);
+    buildFilter();
     m_feed->start();
 }
 
@@ -118,12 +127,117 @@ void PerformancesFrame::buildView()
     m_view->setColumnWidth(PerformancesModel::PaceColumn, digit * 9);
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
-    setCentralWidget(m_view);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    m_filterLine = new QLineEdit(central);
+    m_filterLine->setPlaceholderText(QStringLiteral("Filter by route name or notes"));
+    m_filterLine->setClearButtonEnabled(true);
+    m_filterLine->setMaxLength(PerformanceRecord::kNotesSize);
+    m_filterLine->hide();
+    m_filterLine->installEventFilter(this);
+    layout->addWidget(m_filterLine);
+    layout->addWidget(m_view);
+    setCentralWidget(central);
     showSortIndicator();
     connect(m_model, &PerformancesModel::sorted, this, &PerformancesFrame::showSortIndicator);
     connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &PerformancesFrame::noteRowsInView);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &PerformancesFrame::keepRowsInView);
     connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
+}
+
+void PerformancesFrame::buildFilter()
+{
+    // Made after the feed, so that the filter sees a change of the log once the list has it.
+    m_filter = new PerformancesFilterModel(*m_model, m_store, this);
+    m_rowKeeper = std::make_unique<ViewRowKeeper>(m_view, [this](int row) { return shownRow(row).index; });
+    connect(m_filter, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (m_view->model() == m_filter)
+            m_rowKeeper->note();
+    });
+    connect(m_filter, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_view->model() == m_filter)
+            m_rowKeeper->restore();
+    });
+    connect(m_filterLine, &QLineEdit::textChanged, this, &PerformancesFrame::applyFilter);
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, &PerformancesFrame::showFilter);
+    addAction(find);
+}
+
+void PerformancesFrame::showFilter()
+{
+    m_filterLine->show();
+    m_filterLine->setFocus(Qt::ShortcutFocusReason);
+    m_filterLine->selectAll();
+}
+
+void PerformancesFrame::clearFilter()
+{
+    m_filterLine->clear();
+    m_filterLine->hide();
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void PerformancesFrame::applyFilter(const QString& text)
+{
+    const bool wasFiltered = isFiltered();
+    if (text.isEmpty()) {
+        if (wasFiltered)
+            showModel(m_model);
+        m_filter->setText(text);
+        return;
+    }
+    m_filter->setText(text);
+    if (!wasFiltered)
+        showModel(m_filter);
+    // A new text shows its rows from the top, with the current row kept if it is among them.
+    m_view->scrollToTop();
+    if (m_view->currentIndex().isValid())
+        m_view->scrollTo(m_view->currentIndex());
+}
+
+bool PerformancesFrame::isFiltered() const
+{
+    return m_view->model() == m_filter;
+}
+
+void PerformancesFrame::showModel(QAbstractItemModel* model)
+{
+    std::vector<int> widths;
+    for (int c = 0; c < PerformancesModel::ColumnCount; ++c)
+        widths.push_back(m_view->columnWidth(c));
+    m_rowKeeper->note();
+    QItemSelectionModel* old = m_view->selectionModel();
+    m_view->setModel(model);
+    old->deleteLater();
+    for (int c = 0; c < PerformancesModel::ColumnCount; ++c)
+        m_view->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    showSortIndicator();
+    m_rowKeeper->restore();
+}
+
+int PerformancesFrame::shownCount() const
+{
+    return isFiltered() ? m_filter->rowCount() : m_model->rowCount();
+}
+
+const PerformanceRow& PerformancesFrame::shownRow(int row) const
+{
+    return isFiltered() ? m_filter->rowAt(row) : m_model->rowAt(row);
+}
+
+std::optional<int> PerformancesFrame::shownRowOf(std::uint32_t record) const
+{
+    return isFiltered() ? m_filter->findRecord(record) : m_model->findRecord(record);
+}
+
+QModelIndex PerformancesFrame::shownIndex(int row, int column) const
+{
+    return m_view->model()->index(row, column);
 }
 
 void PerformancesFrame::buildMenus()
@@ -164,9 +278,28 @@ bool PerformancesFrame::isLoading() const
 
 bool PerformancesFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_filterLine && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            clearFilter();
+            return true;
+        }
+        // Enter or Down goes on to the rows let through.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down) {
+            if (shownCount() > 0 && !m_view->currentIndex().isValid())
+                m_view->selectionModel()->setCurrentIndex(shownIndex(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_view->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
     // Shift+F10 is the menu key of keyboards that have none.
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Escape in the list ends a filter as it does in the filter line.
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_filterLine->isVisible()) {
+            clearFilter();
+            return true;
+        }
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
             showMenuAt({}, true);
             return true;
@@ -204,7 +337,7 @@ void PerformancesFrame::showMenuAt(const QPoint& viewportPos, bool fromKeyboard)
         m_backgroundMenu->popup(global);
         return;
     }
-    m_menuRecord = m_model->rowAt(index.row()).index;
+    m_menuRecord = shownRow(index.row()).index;
     m_rowMenu->popup(global);
 }
 
@@ -223,7 +356,7 @@ std::optional<int> PerformancesFrame::targetRow(Target target) const
     if (target == Target::Selection)
         return firstSelectedRow();
     // The row may have gone while its menu was open.
-    return m_menuRecord ? m_model->findRecord(*m_menuRecord) : std::nullopt;
+    return m_menuRecord ? shownRowOf(*m_menuRecord) : std::nullopt;
 }
 
 void PerformancesFrame::runCommand(int command, Target target)
@@ -231,7 +364,7 @@ void PerformancesFrame::runCommand(int command, Target target)
     if (LogCommands::run(command, this, m_store, m_key))
         return;
     const std::optional<int> row = targetRow(target);
-    const std::optional<quint16> rowRoute = row ? std::optional<quint16>(m_model->rowAt(*row).route) : std::nullopt;
+    const std::optional<quint16> rowRoute = row ? std::optional<quint16>(shownRow(*row).route) : std::nullopt;
     if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, m_key, rowRoute, this)) {
         m_opener.openWindow(*request);
         return;
@@ -253,6 +386,9 @@ void PerformancesFrame::runCommand(int command, Target target)
         if (row)
             deleteRow(*row);
         break;
+    case FilterPerformances:
+        showFilter();
+        break;
     default:
         // F3 and any other command do nothing here.
         break;
@@ -264,7 +400,7 @@ void PerformancesFrame::noteRowsInView()
     m_anchor.reset();
     // Rows that the fill merges in above push the others down: what the user looks at stays in
     // view. Until the user scrolls or picks a row the newest rows show, wherever they come from.
-    if (!m_feed || !m_feed->isLoading() || m_model->rowCount() == 0)
+    if (!m_feed || !m_feed->isLoading() || m_model->rowCount() == 0 || isFiltered())
         return;
     const int top = std::max(0, m_view->rowAt(0));
     const QModelIndex current = m_view->currentIndex();
@@ -347,10 +483,10 @@ void PerformancesFrame::showSortIndicator()
 
 void PerformancesFrame::openRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    if (row < 0 || row >= shownCount())
         return;
-    const std::uint32_t record = m_model->rowAt(row).index;
-    m_model->markInUse(row);
+    const std::uint32_t record = shownRow(row).index;
+    m_model->markInUse(isFiltered() ? m_filter->sourceRow(row) : row);
     m_opener.openWindow(WindowRequest{
         .kind = WindowRequest::Kind::PerformanceDialog,
         .key = m_key,
@@ -362,7 +498,7 @@ void PerformancesFrame::openRow(int row)
 void PerformancesFrame::deleteRow(int row)
 {
     try {
-        m_store.deletePerformance(m_model->rowAt(row).index);
+        m_store.deletePerformance(shownRow(row).index);
     } catch (const CError& error) {
         Messages::whoa(this, error.text());
         return;
@@ -374,10 +510,10 @@ void PerformancesFrame::selectRowAfterDelete(int row)
 {
     // The row that took the deleted one's place (or the last row) is selected and current, so
     // that Delete again deletes it.
-    const int rows = m_model->rowCount();
+    const int rows = shownCount();
     if (rows == 0)
         return;
-    const QModelIndex next = m_model->index(std::min(row, rows - 1), 0);
+    const QModelIndex next = shownIndex(std::min(row, rows - 1), 0);
     m_view->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(next);
     m_view->setFocus(Qt::OtherFocusReason);

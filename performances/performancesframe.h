@@ -6,14 +6,18 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class LogStore;
 class PerformancesFeed;
+class PerformancesFilterModel;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QTableView;
+class ViewRowKeeper;
 class WindowOpener;
 
 /**
@@ -35,7 +39,15 @@ public:
     /** Whether a sort of the list is under way on a worker thread. */
     bool isSorting() const;
     QTableView* view() const { return m_view; }
+    /** Every row of the window's node, shown or not. */
     PerformancesModel* model() const { return m_model; }
+    /** The rows the filter lets through; the view shows them while the filter line holds a text. */
+    PerformancesFilterModel* filterModel() const { return m_filter; }
+    QLineEdit* filterLine() const { return m_filterLine; }
+    /** Shows the filter line and gives it the focus (Ctrl+F). */
+    void showFilter();
+    /** Clears the filter, hides its line and gives the focus back to the list (Escape). */
+    void clearFilter();
 
 signals:
     /** The fill has ended; every row read is listed. */
@@ -52,6 +64,17 @@ private:
     void buildView();
     void buildMenus();
     void buildStatusLine();
+    void buildFilter();
+
+    void applyFilter(const QString& text);
+    /** Puts `model` under the view, keeping the column widths, the current row and the selection. */
+    void showModel(QAbstractItemModel* model);
+    bool isFiltered() const;
+    /** The rows as the user sees them: filtered or all. */
+    int shownCount() const;
+    const PerformanceRow& shownRow(int row) const;
+    std::optional<int> shownRowOf(std::uint32_t record) const;
+    QModelIndex shownIndex(int row, int column) const;
 
     void showMenuAt(const QPoint& viewportPos, bool fromKeyboard);
     void runCommand(int command, Target target);
@@ -83,6 +106,8 @@ private:
     PerformancesModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     PerformancesFeed* m_feed = nullptr;
+    PerformancesFilterModel* m_filter = nullptr;
+    QLineEdit* m_filterLine = nullptr;
     QMenu* m_rowMenu = nullptr;
     QMenu* m_backgroundMenu = nullptr;
     /** The record of the row the row menu was opened on. */
@@ -98,6 +123,7 @@ private:
         int rowsFromTop = 0;
     };
     std::optional<Anchor> m_anchor;
+    std::unique_ptr<ViewRowKeeper> m_rowKeeper;
 
     bool m_closing = false;
     bool m_reporting = false;

@@ -6,10 +6,16 @@
 
 #include <QDate>
 #include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QLocale>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -21,6 +27,29 @@ QString dateText(const Date& date)
         return QLocale().toString(shown, QLocale::ShortFormat);
     // A damaged record still shows what it holds.
     return QString::asprintf("%u-%02u-%02u", unsigned{date.year}, unsigned{date.month}, unsigned{date.day});
+}
+
+/** A small gold star, drawn once: the mark of a route's best time beside the time. */
+QIcon starIcon()
+{
+    static const QIcon icon = [] {
+        constexpr int kSide = 16;
+        QPixmap pixmap(kSide, kSide);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double radius = i % 2 == 0 ? kSide / 2.0 - 0.5 : kSide / 5.0;
+            const double angle = -M_PI / 2 + i * M_PI / 5;
+            star << QPointF(kSide / 2.0 + radius * std::cos(angle), kSide / 2.0 + 0.5 + radius * std::sin(angle));
+        }
+        painter.setPen(QPen(QColor(0x9a, 0x6b, 0x00), 1));
+        painter.setBrush(QColor(0xf5, 0xb4, 0x00));
+        painter.drawPolygon(star);
+        return QIcon(pixmap);
+    }();
+    return icon;
 }
 
 QFont inUseFont()
@@ -91,9 +120,50 @@ QVariant PerformancesModel::data(const QModelIndex& index, int role) const
         if (row.inUse())
             return inUseFont();
         return {};
+    // The star stands beside the time rather than in its text, so the time reads and copies as it is.
+    case Qt::DecorationRole:
+        if (index.column() == TimeColumn && isStarred(row))
+            return starIcon();
+        return {};
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (index.column() == TimeColumn && isStarred(row))
+            return bestTimeTip(row);
+        return {};
     default:
         return {};
     }
+}
+
+bool PerformancesModel::isStarred(const PerformanceRow& row) const
+{
+    return m_isRouteBest && row.time.totalSeconds() > 0 && m_isRouteBest(row.index);
+}
+
+QString PerformancesModel::bestTimeTip(const PerformanceRow& row) const
+{
+    const auto found = m_routes.constFind(row.route);
+    const QString text = QStringLiteral("Best time on ") + (found != m_routes.cend() ? found->name : QString());
+    // A tool tip takes text that looks like markup as rich text: a route name is shown as typed.
+    if (Qt::mightBeRichText(text))
+        return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+    return text;
+}
+
+void PerformancesModel::setRouteBest(std::function<bool(std::uint32_t)> isRouteBest)
+{
+    m_isRouteBest = std::move(isRouteBest);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, TimeColumn), index(rowCount() - 1, TimeColumn), {Qt::DecorationRole, Qt::ToolTipRole});
+}
+
+void PerformancesModel::routeBestMoved(quint16 number)
+{
+    // One signal for the whole column: the view paints again only the rows it shows, and asks
+    // those whether they hold a best, so no row of a million is walked.
+    if (m_rows.empty() || !m_routes.contains(number))
+        return;
+    emit dataChanged(index(0, TimeColumn), index(rowCount() - 1, TimeColumn), {Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 QString PerformancesModel::text(const PerformanceRow& row, int column) const

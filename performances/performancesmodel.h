@@ -38,6 +38,8 @@ public:
     /** The row of record `index`, found by walking the rows in order. */
     std::optional<int> findRecord(std::uint32_t index) const;
     std::optional<Route> route(quint16 number) const;
+    /** The numbers of the routes the rows refer to (or did). */
+    QList<quint16> routeNumbers() const { return m_routes.keys(); }
 
     Order order() const { return m_order; }
     /** The order being sorted into on a worker thread, else the order in force. */
@@ -80,6 +82,16 @@ public:
     /** The distance unit of the settings changed: every row builds its pace in `distanceUnit`. */
     void setDistanceUnit(DistanceUnit distanceUnit);
 
+    /**
+     * Marks each route's best time: `isRouteBest` tells for a record whether it holds its route's
+     * fastest time. Asked only for the rows being shown, so a million rows cost nothing more.
+     */
+    void setRouteBest(std::function<bool(std::uint32_t record)> isRouteBest);
+    /** The best time of route `number` moved: the Time column is shown again where it is listed. */
+    void routeBestMoved(quint16 number);
+    /** Whether the row shows the star of its route's best time. */
+    bool isStarred(const PerformanceRow& row) const;
+
     /** Bytes the model holds for its rows, for the measurements. */
     std::size_t rowBytes() const { return m_rows.capacity() * sizeof(PerformanceRow); }
 
@@ -100,6 +112,8 @@ private:
     void noteChange() { ++m_generation; }
 
     QString text(const PerformanceRow& row, int column) const;
+    /** "Best time on Hill loop", plain text whatever the name holds. */
+    QString bestTimeTip(const PerformanceRow& row) const;
     PerformanceRowOrder currentOrder() const;
     /** Where `row` goes among the rows other than `skipped` (-1: none skipped), after its equals. */
     int insertionPoint(const PerformanceRow& row, int skipped) const;
@@ -108,6 +122,7 @@ private:
 
     std::vector<PerformanceRow> m_rows;
     QHash<quint16, Route> m_routes;
+    std::function<bool(std::uint32_t)> m_isRouteBest;
     Order m_order = Order::DateDescending;
     mutable std::vector<quint32> m_routeRanks;
     mutable bool m_routeRanksValid = false;

@@ -56,6 +56,9 @@ enum Command : int {
     Redo = 2701, // also Ctrl+Shift+Z
     ExportCsv = 2710,
     ImportCsv = 2711,
+
+    // The filter line of a performances window.
+    FilterPerformances = 2720, // also Ctrl+F
 };
 
 } // namespace Commands

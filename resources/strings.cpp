@@ -74,6 +74,9 @@ const QHash<int, const char*>& table()
         {2701, "Nothing to redo"},
         {2710, "Write the performances shown to a CSV file"},
         {2711, "Add the performances of a CSV file to this log"},
+
+        // The filter line of a performances window.
+        {2720, "Show only the performances whose route name or notes hold a text"},
     };
     return strings;
 }

@@ -233,7 +233,8 @@ void TestPerformancesFrame::menusAndTheirHints()
         texts << action->text();
     QCOMPARE(texts, QStringList({QStringLiteral("&Create"), QStringLiteral("&Sort"), QStringLiteral("&Summary"), QStringLiteral("&Graph"),
                                  QString(), QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("&Redo\tCtrl+Shift+Z"), QString(),
-                                 QStringLiteral("&Export CSV..."), QStringLiteral("&Import CSV...")}));
+                                 QStringLiteral("&Export CSV..."), QStringLiteral("&Import CSV..."), QString(),
+                                 QStringLiteral("&Filter...\tCtrl+F")}));
     background->setActiveAction(findAction(background, Commands::SortMenu));
     QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Show Sort menu"));
     QMenu* sort = findAction(background, Commands::SortMenu)->menu();
