@@ -3,15 +3,12 @@
 #include "data/performancesfile.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 #include <utility>
 
 #include <sys/mman.h>
 
 namespace {
-
-constexpr std::size_t kRoutes = std::size_t{std::numeric_limits<quint16>::max()} + 1;
 
 /**
  * Sorts keys that were appended in index order by their seconds alone, keeping that order among
@@ -59,14 +56,19 @@ void* RouteTimes::allocateSlots(std::size_t bytes)
     return memory;
 }
 
-RouteTimes::Builder::Builder(std::uint32_t records) : m_entries(records), m_best(kRoutes, kNoBest) {}
+RouteTimes::Builder::Builder(std::uint32_t records) : m_entries(records) {}
+
+void RouteTimes::Builder::growBestTo(quint16 route)
+{
+    m_best.resize(std::size_t{route} + 1, kNoBest);
+}
 
 RouteTimes RouteTimes::Builder::finish()
 {
     for (; m_next < m_entries.size(); ++m_next)
         m_entries[m_next] = Entry{0, 0, 0};
     m_next = 0;
-    RouteTimes times(std::move(m_entries), std::exchange(m_best, std::vector<quint64>(kRoutes, kNoBest)));
+    RouteTimes times(std::move(m_entries), std::exchange(m_best, std::vector<quint64>()));
     m_entries = Entries();
     return times;
 }
@@ -74,18 +76,19 @@ RouteTimes RouteTimes::Builder::finish()
 RouteTimes::RouteTimes(Entries entries, std::vector<quint64> best) : m_entries(std::move(entries)), m_best(std::move(best))
 {
     // The worker reads the slots through a pointer: they stay where they are until settle().
-    m_sorting = std::async(std::launch::async, &RouteTimes::sortedKeys, m_entries.data(), m_entries.size());
+    m_sorting = std::async(std::launch::async, &RouteTimes::sortedKeys, m_entries.data(), m_entries.size(), m_best.size());
 }
 
-RouteTimes::RouteKeys RouteTimes::sortedKeys(const Entry* entries, std::size_t count)
+RouteTimes::RouteKeys RouteTimes::sortedKeys(const Entry* entries, std::size_t count, std::size_t routes)
 {
-    std::vector<std::uint32_t> sizes(kRoutes, 0);
+    // Every timed slot's route is below `routes`: the pass met it.
+    std::vector<std::uint32_t> sizes(routes, 0);
     for (std::size_t i = 0; i < count; ++i) {
         if (entries[i].seconds() != 0)
             ++sizes[entries[i].route];
     }
-    RouteKeys keys(kRoutes);
-    for (std::size_t route = 0; route < kRoutes; ++route)
+    RouteKeys keys(routes);
+    for (std::size_t route = 0; route < routes; ++route)
         keys[route].reserve(sizes[route]);
     for (std::size_t i = 0; i < count; ++i) {
         if (entries[i].seconds() != 0)
@@ -97,7 +100,7 @@ RouteTimes::RouteKeys RouteTimes::sortedKeys(const Entry* entries, std::size_t c
     return keys;
 }
 
-RouteTimes::RouteTimes() : m_best(kRoutes, kNoBest), m_byRoute(kRoutes) {}
+RouteTimes::RouteTimes() = default;
 
 RouteTimes::~RouteTimes()
 {
@@ -132,6 +135,15 @@ void RouteTimes::settle() const
         m_byRoute = m_sorting.get();
 }
 
+void RouteTimes::growRoutesTo(quint16 route)
+{
+    const std::size_t size = std::size_t{route} + 1;
+    if (m_best.size() < size)
+        m_best.resize(size, kNoBest);
+    if (m_byRoute.size() < size)
+        m_byRoute.resize(size);
+}
+
 RouteTimes RouteTimes::of(const PerformancesFile& file)
 {
     Builder builder(file.count());
@@ -151,6 +163,7 @@ void RouteTimes::store(std::uint32_t index, const Performance& performance)
         return;
     if (index >= m_entries.size())
         m_entries.resize(std::size_t{index} + 1, Entry{0, 0, 0});
+    growRoutesTo(performance.routeNumber);
     m_entries[index] = Entry::of(static_cast<quint32>(seconds), performance.routeNumber);
     std::vector<quint64>& keys = m_byRoute[performance.routeNumber];
     const quint64 key = keyOf(static_cast<quint32>(seconds), index);
@@ -171,6 +184,7 @@ void RouteTimes::storeNew(std::uint32_t first, const std::vector<Performance>& p
         m_entries[index] = Entry::of(seconds, p.routeNumber);
         if (seconds == 0)
             continue;
+        growRoutesTo(p.routeNumber);
         std::vector<quint64>& keys = m_byRoute[p.routeNumber];
         if (std::none_of(touched.begin(), touched.end(), [&p](const auto& t) { return t.first == p.routeNumber; }))
             touched.emplace_back(p.routeNumber, keys.size());
@@ -203,9 +217,9 @@ void RouteTimes::remove(std::uint32_t index)
 void RouteTimes::clear()
 {
     settle();
-    m_entries.clear();
-    m_best.assign(kRoutes, kNoBest);
-    m_byRoute.assign(kRoutes, {});
+    m_entries = Entries();
+    m_best = std::vector<quint64>();
+    m_byRoute = RouteKeys();
 }
 
 const RouteTimes::Entry* RouteTimes::rankedEntry(std::uint32_t index) const
@@ -250,7 +264,7 @@ bool RouteTimes::isRouteBest(std::uint32_t index) const
 
 std::optional<RouteTimes::Timed> RouteTimes::bestOf(quint16 route) const
 {
-    if (m_best[route] == kNoBest)
+    if (route >= m_best.size() || m_best[route] == kNoBest)
         return std::nullopt;
     return timedOf(m_best[route]);
 }
@@ -258,7 +272,7 @@ std::optional<RouteTimes::Timed> RouteTimes::bestOf(quint16 route) const
 std::uint32_t RouteTimes::timedCount(quint16 route) const
 {
     settle();
-    return static_cast<std::uint32_t>(m_byRoute[route].size());
+    return route < m_byRoute.size() ? static_cast<std::uint32_t>(m_byRoute[route].size()) : 0u;
 }
 
 std::optional<quint16> RouteTimes::routeOf(std::uint32_t index) const

@@ -109,8 +109,12 @@ public:
         RouteTimes finish();
 
     private:
+        /** Makes room in `m_best` for `route`, the highest met so far. */
+        void growBestTo(quint16 route);
+
         Entries m_entries;
         std::uint32_t m_next = 0;
+        /** Each timed route's fastest key, as far as the highest route met. */
         std::vector<quint64> m_best;
     };
 
@@ -153,14 +157,24 @@ private:
     /** The index of a finished pass; each route's keys are sorted on a worker meanwhile. */
     RouteTimes(Entries entries, std::vector<quint64> best);
 
+    /** Makes room in the per-route tables for `route`; only after settle(). */
+    void growRoutesTo(quint16 route);
+
     Timed timedOf(quint64 key) const;
     const Entry* rankedEntry(std::uint32_t index) const;
     /** Waits for the worker's sort, if one is running, and takes its result. */
     void settle() const;
-    static RouteKeys sortedKeys(const Entry* entries, std::size_t count);
+    static RouteKeys sortedKeys(const Entry* entries, std::size_t count, std::size_t routes);
 
     Entries m_entries;
-    /** The key of each route's fastest (kNoBest: none), right from the start. */
+    /**
+     * The per-route tables reach only as far as the highest route that has a timed performance
+     * (a log of ten records on four routes does not pay for 65,536 of them), grown when a save
+     * brings a higher one; a route past their end has no times. Every ranked slot's route is
+     * within them, and once the sort is settled both have the same size.
+     *
+     * m_best: the key of each route's fastest (kNoBest: none), right from the start.
+     */
     std::vector<quint64> m_best;
     mutable RouteKeys m_byRoute;
     mutable std::future<RouteKeys> m_sorting;
@@ -179,6 +193,8 @@ inline void RouteTimes::Builder::add(std::uint32_t index, const Performance& per
     m_entries[index] = Entry::of(seconds, performance.routeNumber);
     if (seconds == 0)
         return;
+    if (performance.routeNumber >= m_best.size()) [[unlikely]]
+        growBestTo(performance.routeNumber);
     quint64& best = m_best[performance.routeNumber];
     best = std::min(best, keyOf(seconds, index));
 }
