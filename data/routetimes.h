@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class PerformancesFile;
@@ -109,12 +110,16 @@ public:
         RouteTimes finish();
 
     private:
-        /** Makes room in `m_best` for `route`, the highest met so far. */
-        void growBestTo(quint16 route);
+        /**
+         * Makes room in `m_best` for `route`, the highest met so far; false for a pass too short
+         * to pay for a table by route number, whose bests `finish` finds among the slots.
+         */
+        bool growBestTo(quint16 route);
 
         Entries m_entries;
         std::uint32_t m_next = 0;
-        /** Each timed route's fastest key, as far as the highest route met. */
+        bool m_bestsInPass = false;
+        /** Each timed route's fastest key, as far as the highest route met (a long pass only). */
         std::vector<quint64> m_best;
     };
 
@@ -152,30 +157,33 @@ private:
     static std::uint32_t indexOfKey(quint64 key) { return static_cast<std::uint32_t>(key & 0xffffffffu); }
     static int secondsOfKey(quint64 key) { return static_cast<int>(key >> 32); }
     static constexpr quint64 kNoBest = ~quint64{0};
-    using RouteKeys = std::vector<std::vector<quint64>>;
+    using RouteKeys = std::unordered_map<quint16, std::vector<quint64>>;
+    using RouteBests = std::unordered_map<quint16, quint64>;
 
     /** The index of a finished pass; each route's keys are sorted on a worker meanwhile. */
-    RouteTimes(Entries entries, std::vector<quint64> best);
+    RouteTimes(Entries entries, RouteBests best);
 
-    /** Makes room in the per-route tables for `route`; only after settle(). */
-    void growRoutesTo(quint16 route);
+    static RouteBests bestsOfSlots(const Entries& entries);
+    static RouteBests bestsOfTable(const std::vector<quint64>& best);
+    static RouteKeys keysSortedByCounting(const Entry* entries, std::size_t count);
+    static RouteKeys keysSortedTogether(const Entry* entries, std::size_t count);
+    const std::vector<quint64>* keysOf(quint16 route) const;
 
     Timed timedOf(quint64 key) const;
     const Entry* rankedEntry(std::uint32_t index) const;
     /** Waits for the worker's sort, if one is running, and takes its result. */
     void settle() const;
-    static RouteKeys sortedKeys(const Entry* entries, std::size_t count, std::size_t routes);
+    static RouteKeys sortedKeys(const Entry* entries, std::size_t count);
 
     Entries m_entries;
     /**
-     * The per-route tables reach only as far as the highest route that has a timed performance
-     * (a log of ten records on four routes does not pay for 65,536 of them), grown when a save
-     * brings a higher one; a route past their end has no times. Every ranked slot's route is
-     * within them, and once the sort is settled both have the same size.
+     * The per-route tables hold the routes that have timed performances and no others (a log of
+     * ten records does not pay for 65,536 route numbers, whatever numbers its routes have); a
+     * save on another route adds it, and a route they do not hold has no times.
      *
-     * m_best: the key of each route's fastest (kNoBest: none), right from the start.
+     * m_best: the key of each route's fastest, right from the start.
      */
-    std::vector<quint64> m_best;
+    RouteBests m_best;
     mutable RouteKeys m_byRoute;
     mutable std::future<RouteKeys> m_sorting;
 };
@@ -193,8 +201,10 @@ inline void RouteTimes::Builder::add(std::uint32_t index, const Performance& per
     m_entries[index] = Entry::of(seconds, performance.routeNumber);
     if (seconds == 0)
         return;
-    if (performance.routeNumber >= m_best.size()) [[unlikely]]
-        growBestTo(performance.routeNumber);
+    if (performance.routeNumber >= m_best.size()) [[unlikely]] {
+        if (!growBestTo(performance.routeNumber))
+            return;
+    }
     quint64& best = m_best[performance.routeNumber];
     best = std::min(best, keyOf(seconds, index));
 }

@@ -26,6 +26,7 @@ private slots:
     void editingTheBestSlowerMovesTheStar();
     void indexKeptUpMatchesTheOneBuiltAtLoad();
     void largeRoutesRankAsBySorting();
+    void aLogLongEnoughForRouteTablesRanksAsBySorting();
     void aSaveOnARoutePastEveryOneSeenRanks();
     void newPerformancesPastEveryRouteSeenRank();
     void anIndexWithoutTimesReadsEmptyOnEveryRoute();
@@ -207,6 +208,53 @@ void TestRouteTimes::largeRoutesRankAsBySorting()
     QCOMPARE(times.bestOf(7)->seconds, fastest);
     // Among equal times the first stored is the best.
     QCOMPARE(times.bestOf(7)->index, std::uint32_t(std::find(seconds.begin(), seconds.end(), fastest) - seconds.begin()));
+}
+
+void TestRouteTimes::aLogLongEnoughForRouteTablesRanksAsBySorting()
+{
+    // From 65,536 records on, the pass and the worker keep tables by route number.
+    QRandomGenerator random(3);
+    constexpr std::uint32_t kRecords = 70000;
+    const quint16 routes[] = {0, 3, 65535};
+    RouteTimes::Builder builder(kRecords);
+    std::vector<Performance> records;
+    for (std::uint32_t i = 0; i < kRecords; ++i) {
+        Performance p = run(routes[random.bounded(3)], 1, int(random.bounded(90)), int(random.bounded(60)));
+        records.push_back(p);
+        if (i % 40 != 0) // the rest deleted
+            builder.add(i, p);
+    }
+    RouteTimes times = builder.finish();
+    const auto rankedOn = [&](quint16 route, std::uint32_t i) {
+        return i % 40 != 0 && records[i].routeNumber == route && records[i].time.totalSeconds() != 0;
+    };
+    for (const quint16 route : routes) {
+        std::uint32_t count = 0;
+        std::optional<RouteTimes::Timed> best;
+        for (std::uint32_t i = 0; i < kRecords; ++i) {
+            if (!rankedOn(route, i))
+                continue;
+            ++count;
+            if (!best || records[i].time.totalSeconds() < best->seconds)
+                best = RouteTimes::Timed{.index = i, .seconds = records[i].time.totalSeconds()};
+        }
+        QCOMPARE(times.timedCount(route), count);
+        QCOMPARE(times.bestOf(route), best);
+    }
+    QCOMPARE(times.timedCount(1), 0u);
+    for (std::uint32_t i = 1; i < kRecords; i += 997) {
+        if (i % 40 == 0 || records[i].time.totalSeconds() == 0) {
+            QVERIFY(!times.standingOf(i));
+            continue;
+        }
+        std::uint32_t faster = 0;
+        for (std::uint32_t j = 0; j < kRecords; ++j)
+            faster += rankedOn(records[i].routeNumber, j) && records[j].time.totalSeconds() < records[i].time.totalSeconds() ? 1 : 0;
+        QCOMPARE(times.standingOf(i)->place, faster + 1);
+    }
+    times.store(0, run(40000, 2, 1));
+    QCOMPARE(times.bestOf(40000), (RouteTimes::Timed{.index = 0, .seconds = 60}));
+    QCOMPARE(times.timedCount(40000), 1u);
 }
 
 void TestRouteTimes::aSaveOnARoutePastEveryOneSeenRanks()
