@@ -65,14 +65,10 @@ void* RouteTimes::allocateSlots(std::size_t bytes)
     return memory;
 }
 
-RouteTimes::Builder::Builder(std::uint32_t records) : m_entries(records), m_bestsInPass(records >= kTablesFrom) {}
-
-bool RouteTimes::Builder::growBestTo(quint16 route)
+RouteTimes::Builder::Builder(std::uint32_t records)
+    : m_entries(records), m_bestsInPass(records >= kTablesFrom), m_routeMask(m_bestsInPass ? 0xffffu : 0u),
+      m_best(m_bestsInPass ? kRoutes : 1, kNoBest)
 {
-    if (!m_bestsInPass)
-        return false;
-    m_best.resize(std::size_t{route} + 1, kNoBest);
-    return true;
 }
 
 RouteTimes RouteTimes::Builder::finish()
@@ -81,7 +77,7 @@ RouteTimes RouteTimes::Builder::finish()
         m_entries[m_next] = Entry{0, 0, 0};
     m_next = 0;
     RouteBests best = m_bestsInPass ? bestsOfTable(m_best) : bestsOfSlots(m_entries);
-    m_best = std::vector<quint64>();
+    m_best.assign(m_best.size(), kNoBest);
     RouteTimes times(std::move(m_entries), std::move(best));
     m_entries = Entries();
     return times;

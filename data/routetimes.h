@@ -110,16 +110,15 @@ public:
         RouteTimes finish();
 
     private:
-        /**
-         * Makes room in `m_best` for `route`, the highest met so far; false for a pass too short
-         * to pay for a table by route number, whose bests `finish` finds among the slots.
-         */
-        bool growBestTo(quint16 route);
-
         Entries m_entries;
         std::uint32_t m_next = 0;
+        /**
+         * A long pass keeps each route's fastest key by route number as it goes. A pass too short
+         * to pay for that table has one slot that every record writes and nobody reads (so that
+         * the pass needs no test for it), and `finish` finds its bests among the slots.
+         */
         bool m_bestsInPass = false;
-        /** Each timed route's fastest key, as far as the highest route met (a long pass only). */
+        quint16 m_routeMask = 0;
         std::vector<quint64> m_best;
     };
 
@@ -201,10 +200,6 @@ inline void RouteTimes::Builder::add(std::uint32_t index, const Performance& per
     m_entries[index] = Entry::of(seconds, performance.routeNumber);
     if (seconds == 0)
         return;
-    if (performance.routeNumber >= m_best.size()) [[unlikely]] {
-        if (!growBestTo(performance.routeNumber))
-            return;
-    }
-    quint64& best = m_best[performance.routeNumber];
+    quint64& best = m_best[performance.routeNumber & m_routeMask];
     best = std::min(best, keyOf(seconds, index));
 }
