@@ -12,6 +12,12 @@
 namespace {
 
 constexpr std::size_t kRoutes = std::size_t{std::numeric_limits<quint16>::max()} + 1;
+/**
+ * From this many records on, the pass keeps each route's fastest in a table by route number and
+ * the worker counts the routes' times out in one (each at most a few bytes a record); below it
+ * both work from the timed slots alone.
+ */
+constexpr std::uint32_t kTablesFrom = kRoutes;
 
 /**
  * Sorts keys that were appended in index order by their seconds alone, keeping that order among
@@ -59,19 +65,49 @@ void* RouteTimes::allocateSlots(std::size_t bytes)
     return memory;
 }
 
-RouteTimes::Builder::Builder(std::uint32_t records) : m_entries(records), m_best(kRoutes, kNoBest) {}
+RouteTimes::Builder::Builder(std::uint32_t records)
+    : m_entries(records), m_bestsInPass(records >= kTablesFrom), m_routeMask(m_bestsInPass ? 0xffffu : 0u),
+      m_best(m_bestsInPass ? kRoutes : 1, kNoBest)
+{
+}
 
 RouteTimes RouteTimes::Builder::finish()
 {
     for (; m_next < m_entries.size(); ++m_next)
         m_entries[m_next] = Entry{0, 0, 0};
     m_next = 0;
-    RouteTimes times(std::move(m_entries), std::exchange(m_best, std::vector<quint64>(kRoutes, kNoBest)));
+    RouteBests best = m_bestsInPass ? bestsOfTable(m_best) : bestsOfSlots(m_entries);
+    m_best.assign(m_best.size(), kNoBest);
+    RouteTimes times(std::move(m_entries), std::move(best));
     m_entries = Entries();
     return times;
 }
 
-RouteTimes::RouteTimes(Entries entries, std::vector<quint64> best) : m_entries(std::move(entries)), m_best(std::move(best))
+RouteTimes::RouteBests RouteTimes::bestsOfTable(const std::vector<quint64>& best)
+{
+    RouteBests bests;
+    for (std::size_t route = 0; route < best.size(); ++route) {
+        if (best[route] != kNoBest)
+            bests.emplace(static_cast<quint16>(route), best[route]);
+    }
+    return bests;
+}
+
+RouteTimes::RouteBests RouteTimes::bestsOfSlots(const Entries& entries)
+{
+    RouteBests bests;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].seconds() == 0)
+            continue;
+        const quint64 key = keyOf(entries[i].seconds(), static_cast<std::uint32_t>(i));
+        const auto [found, added] = bests.try_emplace(entries[i].route, key);
+        if (!added)
+            found->second = std::min(found->second, key);
+    }
+    return bests;
+}
+
+RouteTimes::RouteTimes(Entries entries, RouteBests best) : m_entries(std::move(entries)), m_best(std::move(best))
 {
     // The worker reads the slots through a pointer: they stay where they are until settle().
     m_sorting = std::async(std::launch::async, &RouteTimes::sortedKeys, m_entries.data(), m_entries.size());
@@ -79,25 +115,58 @@ RouteTimes::RouteTimes(Entries entries, std::vector<quint64> best) : m_entries(s
 
 RouteTimes::RouteKeys RouteTimes::sortedKeys(const Entry* entries, std::size_t count)
 {
+    return count >= kTablesFrom ? keysSortedByCounting(entries, count) : keysSortedTogether(entries, count);
+}
+
+RouteTimes::RouteKeys RouteTimes::keysSortedByCounting(const Entry* entries, std::size_t count)
+{
     std::vector<std::uint32_t> sizes(kRoutes, 0);
     for (std::size_t i = 0; i < count; ++i) {
         if (entries[i].seconds() != 0)
             ++sizes[entries[i].route];
     }
-    RouteKeys keys(kRoutes);
+    std::vector<std::vector<quint64>> table(kRoutes);
     for (std::size_t route = 0; route < kRoutes; ++route)
-        keys[route].reserve(sizes[route]);
+        table[route].reserve(sizes[route]);
     for (std::size_t i = 0; i < count; ++i) {
         if (entries[i].seconds() != 0)
-            keys[entries[i].route].push_back(keyOf(entries[i].seconds(), static_cast<std::uint32_t>(i)));
+            table[entries[i].route].push_back(keyOf(entries[i].seconds(), static_cast<std::uint32_t>(i)));
     }
     std::vector<quint64> scratch;
-    for (std::vector<quint64>& route : keys)
-        sortKeys(route, scratch);
+    RouteKeys keys;
+    for (std::size_t route = 0; route < kRoutes; ++route) {
+        if (table[route].empty())
+            continue;
+        sortKeys(table[route], scratch);
+        keys.emplace(static_cast<quint16>(route), std::move(table[route]));
+    }
     return keys;
 }
 
-RouteTimes::RouteTimes() : m_best(kRoutes, kNoBest), m_byRoute(kRoutes) {}
+RouteTimes::RouteKeys RouteTimes::keysSortedTogether(const Entry* entries, std::size_t count)
+{
+    // Grouped by route, keeping index order within each, so that each route's run is sorted as above.
+    std::vector<std::pair<quint16, quint64>> timed;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (entries[i].seconds() != 0)
+            timed.emplace_back(entries[i].route, keyOf(entries[i].seconds(), static_cast<std::uint32_t>(i)));
+    }
+    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    RouteKeys keys;
+    std::vector<quint64> scratch;
+    for (auto run = timed.begin(); run != timed.end();) {
+        const quint16 route = run->first;
+        const auto end = std::find_if(run, timed.end(), [route](const auto& t) { return t.first != route; });
+        std::vector<quint64>& list = keys[route];
+        list.reserve(static_cast<std::size_t>(end - run));
+        for (; run != end; ++run)
+            list.push_back(run->second);
+        sortKeys(list, scratch);
+    }
+    return keys;
+}
+
+RouteTimes::RouteTimes() = default;
 
 RouteTimes::~RouteTimes()
 {
@@ -191,21 +260,30 @@ void RouteTimes::remove(std::uint32_t index)
     const Entry* entry = rankedEntry(index);
     if (!entry)
         return;
-    std::vector<quint64>& keys = m_byRoute[entry->route];
-    const quint64 key = keyOf(entry->seconds(), index);
-    const auto found = std::lower_bound(keys.begin(), keys.end(), key);
-    if (found != keys.end() && *found == key)
-        keys.erase(found);
-    m_best[entry->route] = keys.empty() ? kNoBest : keys.front();
+    const quint16 route = entry->route;
+    const auto found = m_byRoute.find(route);
+    if (found != m_byRoute.end()) {
+        std::vector<quint64>& keys = found->second;
+        const quint64 key = keyOf(entry->seconds(), index);
+        const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+        if (at != keys.end() && *at == key)
+            keys.erase(at);
+        if (keys.empty())
+            m_byRoute.erase(found);
+        else
+            m_best[route] = keys.front();
+    }
+    if (!m_byRoute.contains(route))
+        m_best.erase(route);
     m_entries[index] = Entry{0, 0, 0};
 }
 
 void RouteTimes::clear()
 {
     settle();
-    m_entries.clear();
-    m_best.assign(kRoutes, kNoBest);
-    m_byRoute.assign(kRoutes, {});
+    m_entries = Entries();
+    m_best = RouteBests();
+    m_byRoute = RouteKeys();
 }
 
 const RouteTimes::Entry* RouteTimes::rankedEntry(std::uint32_t index) const
@@ -213,6 +291,13 @@ const RouteTimes::Entry* RouteTimes::rankedEntry(std::uint32_t index) const
     if (index >= m_entries.size() || m_entries[index].seconds() == 0)
         return nullptr;
     return &m_entries[index];
+}
+
+const std::vector<quint64>* RouteTimes::keysOf(quint16 route) const
+{
+    settle();
+    const auto found = m_byRoute.find(route);
+    return found == m_byRoute.end() ? nullptr : &found->second;
 }
 
 RouteTimes::Timed RouteTimes::timedOf(quint64 key) const
@@ -225,8 +310,10 @@ std::optional<RouteTimes::Standing> RouteTimes::standingOf(std::uint32_t index) 
     const Entry* entry = rankedEntry(index);
     if (!entry)
         return std::nullopt;
-    settle();
-    const std::vector<quint64>& keys = m_byRoute[entry->route];
+    const std::vector<quint64>* routeKeys = keysOf(entry->route);
+    if (!routeKeys)
+        return std::nullopt; // every ranked slot's route has its keys; nothing to rank against otherwise
+    const std::vector<quint64>& keys = *routeKeys;
     const auto firstEqual = std::lower_bound(keys.begin(), keys.end(), keyOf(entry->seconds(), 0));
     const auto pastEqual = std::lower_bound(firstEqual, keys.end(), keyOf(entry->seconds() + 1, 0));
     Standing standing{
@@ -245,20 +332,24 @@ std::optional<RouteTimes::Standing> RouteTimes::standingOf(std::uint32_t index) 
 bool RouteTimes::isRouteBest(std::uint32_t index) const
 {
     const Entry* entry = rankedEntry(index);
-    return entry && secondsOfKey(m_best[entry->route]) == static_cast<int>(entry->seconds());
+    if (!entry)
+        return false;
+    const auto best = m_best.find(entry->route);
+    return best != m_best.end() && secondsOfKey(best->second) == static_cast<int>(entry->seconds());
 }
 
 std::optional<RouteTimes::Timed> RouteTimes::bestOf(quint16 route) const
 {
-    if (m_best[route] == kNoBest)
+    const auto best = m_best.find(route);
+    if (best == m_best.end())
         return std::nullopt;
-    return timedOf(m_best[route]);
+    return timedOf(best->second);
 }
 
 std::uint32_t RouteTimes::timedCount(quint16 route) const
 {
-    settle();
-    return static_cast<std::uint32_t>(m_byRoute[route].size());
+    const std::vector<quint64>* keys = keysOf(route);
+    return keys ? static_cast<std::uint32_t>(keys->size()) : 0u;
 }
 
 std::optional<quint16> RouteTimes::routeOf(std::uint32_t index) const

@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class PerformancesFile;
@@ -111,6 +112,13 @@ public:
     private:
         Entries m_entries;
         std::uint32_t m_next = 0;
+        /**
+         * A long pass keeps each route's fastest key by route number as it goes. A pass too short
+         * to pay for that table has one slot that every record writes and nobody reads (so that
+         * the pass needs no test for it), and `finish` finds its bests among the slots.
+         */
+        bool m_bestsInPass = false;
+        quint16 m_routeMask = 0;
         std::vector<quint64> m_best;
     };
 
@@ -148,10 +156,17 @@ private:
     static std::uint32_t indexOfKey(quint64 key) { return static_cast<std::uint32_t>(key & 0xffffffffu); }
     static int secondsOfKey(quint64 key) { return static_cast<int>(key >> 32); }
     static constexpr quint64 kNoBest = ~quint64{0};
-    using RouteKeys = std::vector<std::vector<quint64>>;
+    using RouteKeys = std::unordered_map<quint16, std::vector<quint64>>;
+    using RouteBests = std::unordered_map<quint16, quint64>;
 
     /** The index of a finished pass; each route's keys are sorted on a worker meanwhile. */
-    RouteTimes(Entries entries, std::vector<quint64> best);
+    RouteTimes(Entries entries, RouteBests best);
+
+    static RouteBests bestsOfSlots(const Entries& entries);
+    static RouteBests bestsOfTable(const std::vector<quint64>& best);
+    static RouteKeys keysSortedByCounting(const Entry* entries, std::size_t count);
+    static RouteKeys keysSortedTogether(const Entry* entries, std::size_t count);
+    const std::vector<quint64>* keysOf(quint16 route) const;
 
     Timed timedOf(quint64 key) const;
     const Entry* rankedEntry(std::uint32_t index) const;
@@ -160,8 +175,14 @@ private:
     static RouteKeys sortedKeys(const Entry* entries, std::size_t count);
 
     Entries m_entries;
-    /** The key of each route's fastest (kNoBest: none), right from the start. */
-    std::vector<quint64> m_best;
+    /**
+     * The per-route tables hold the routes that have timed performances and no others (a log of
+     * ten records does not pay for 65,536 route numbers, whatever numbers its routes have); a
+     * save on another route adds it, and a route they do not hold has no times.
+     *
+     * m_best: the key of each route's fastest, right from the start.
+     */
+    RouteBests m_best;
     mutable RouteKeys m_byRoute;
     mutable std::future<RouteKeys> m_sorting;
 };
@@ -179,6 +200,6 @@ inline void RouteTimes::Builder::add(std::uint32_t index, const Performance& per
     m_entries[index] = Entry::of(seconds, performance.routeNumber);
     if (seconds == 0)
         return;
-    quint64& best = m_best[performance.routeNumber];
+    quint64& best = m_best[performance.routeNumber & m_routeMask];
     best = std::min(best, keyOf(seconds, index));
 }

@@ -26,6 +26,10 @@ private slots:
     void editingTheBestSlowerMovesTheStar();
     void indexKeptUpMatchesTheOneBuiltAtLoad();
     void largeRoutesRankAsBySorting();
+    void aLogLongEnoughForRouteTablesRanksAsBySorting();
+    void aSaveOnARoutePastEveryOneSeenRanks();
+    void newPerformancesPastEveryRouteSeenRank();
+    void anIndexWithoutTimesReadsEmptyOnEveryRoute();
     void ordinals_data();
     void ordinals();
     void dates_data();
@@ -204,6 +208,161 @@ void TestRouteTimes::largeRoutesRankAsBySorting()
     QCOMPARE(times.bestOf(7)->seconds, fastest);
     // Among equal times the first stored is the best.
     QCOMPARE(times.bestOf(7)->index, std::uint32_t(std::find(seconds.begin(), seconds.end(), fastest) - seconds.begin()));
+}
+
+void TestRouteTimes::aLogLongEnoughForRouteTablesRanksAsBySorting()
+{
+    // From 65,536 records on, the pass and the worker keep tables by route number.
+    QRandomGenerator random(3);
+    constexpr std::uint32_t kRecords = 70000;
+    const quint16 routes[] = {0, 3, 65535};
+    RouteTimes::Builder builder(kRecords);
+    std::vector<Performance> records;
+    for (std::uint32_t i = 0; i < kRecords; ++i) {
+        Performance p = run(routes[random.bounded(3)], 1, int(random.bounded(90)), int(random.bounded(60)));
+        records.push_back(p);
+        if (i % 40 != 0) // the rest deleted
+            builder.add(i, p);
+    }
+    RouteTimes times = builder.finish();
+    const auto rankedOn = [&](quint16 route, std::uint32_t i) {
+        return i % 40 != 0 && records[i].routeNumber == route && records[i].time.totalSeconds() != 0;
+    };
+    for (const quint16 route : routes) {
+        std::uint32_t count = 0;
+        std::optional<RouteTimes::Timed> best;
+        for (std::uint32_t i = 0; i < kRecords; ++i) {
+            if (!rankedOn(route, i))
+                continue;
+            ++count;
+            if (!best || records[i].time.totalSeconds() < best->seconds)
+                best = RouteTimes::Timed{.index = i, .seconds = records[i].time.totalSeconds()};
+        }
+        QCOMPARE(times.timedCount(route), count);
+        QCOMPARE(times.bestOf(route), best);
+    }
+    QCOMPARE(times.timedCount(1), 0u);
+    for (std::uint32_t i = 1; i < kRecords; i += 997) {
+        if (i % 40 == 0 || records[i].time.totalSeconds() == 0) {
+            QVERIFY(!times.standingOf(i));
+            continue;
+        }
+        std::uint32_t faster = 0;
+        for (std::uint32_t j = 0; j < kRecords; ++j)
+            faster += rankedOn(records[i].routeNumber, j) && records[j].time.totalSeconds() < records[i].time.totalSeconds() ? 1 : 0;
+        QCOMPARE(times.standingOf(i)->place, faster + 1);
+    }
+    times.store(0, run(40000, 2, 1));
+    QCOMPARE(times.bestOf(40000), (RouteTimes::Timed{.index = 0, .seconds = 60}));
+    QCOMPARE(times.timedCount(40000), 1u);
+}
+
+void TestRouteTimes::aSaveOnARoutePastEveryOneSeenRanks()
+{
+    const QString path = LogFixture::openLog(*m_env, *m_store,
+                                             {run(0, 1, 30), run(1, 2, 25), run(2, 3, 27), run(3, 4, 40), run(3, 5, 0)});
+    const RouteTimes& times = m_store->routeTimes();
+    QVERIFY(!times.bestOf(65535));
+    QCOMPARE(times.timedCount(65535), 0u);
+    QSignalSpy moved(m_store.get(), &LogStore::routeBestChanged);
+
+    const std::uint32_t top = m_store->savePerformance(run(65535, 6, 33), -1);
+    QVERIFY(m_store->isRouteBest(top));
+    QCOMPARE(times.bestOf(65535), (RouteTimes::Timed{.index = top, .seconds = 33 * 60}));
+    QCOMPARE(times.timedCount(65535), 1u);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.at(0).at(0).value<quint16>(), quint16{65535});
+    // The routes between the highest of the log and the new one still have no times, the log's keep theirs.
+    QVERIFY(!times.bestOf(4));
+    QCOMPARE(times.timedCount(40000), 0u);
+    QCOMPARE(times.bestOf(3), (RouteTimes::Timed{.index = 3, .seconds = 40 * 60}));
+
+    const std::uint32_t faster = m_store->savePerformance(run(65535, 7, 31), -1);
+    QVERIFY(m_store->isRouteBest(faster));
+    QVERIFY(!m_store->isRouteBest(top));
+    const std::optional<RouteTimes::Standing> standing = times.standingOf(top);
+    QVERIFY(standing);
+    QCOMPARE(standing->route, quint16{65535});
+    QCOMPARE(standing->place, 2u);
+    QCOMPARE(standing->of, 2u);
+    QCOMPARE(standing->fastestOther, (RouteTimes::Timed{.index = faster, .seconds = 31 * 60}));
+
+    // Moved down to a route of the log and then deleted, the high route is left without times.
+    m_store->savePerformance(run(2, 6, 26), top);
+    QCOMPARE(times.timedCount(65535), 1u);
+    QVERIFY(m_store->isRouteBest(top));
+    m_store->deletePerformance(faster);
+    QVERIFY(!times.bestOf(65535));
+    QCOMPARE(times.timedCount(65535), 0u);
+
+    const std::uint32_t again = m_store->savePerformance(run(65535, 8, 35), -1);
+    QStringList kept;
+    for (std::uint32_t i = 0; i <= again; ++i)
+        kept << QString::number(times.timedCount(times.routeOf(i).value_or(0))) + (m_store->isRouteBest(i) ? QStringLiteral(" *") : QString());
+    m_store->loadNamed(path);
+    QStringList loaded;
+    for (std::uint32_t i = 0; i <= again; ++i)
+        loaded << QString::number(times.timedCount(times.routeOf(i).value_or(0))) + (m_store->isRouteBest(i) ? QStringLiteral(" *") : QString());
+    QCOMPARE(kept, loaded);
+    QCOMPARE(m_store->routeTimes().bestOf(65535), (RouteTimes::Timed{.index = again, .seconds = 35 * 60}));
+}
+
+void TestRouteTimes::newPerformancesPastEveryRouteSeenRank()
+{
+    // Taken at once after the pass, while the worker may still be sorting the routes it met.
+    RouteTimes::Builder builder;
+    for (std::uint32_t i = 0; i < 8; ++i)
+        builder.add(i, run(static_cast<quint16>(i % 4), 1 + int(i), 20 + int(i)));
+    RouteTimes times = builder.finish();
+    times.storeNew(8, {run(65535, 10, 50), run(1, 11, 10), run(70, 12, 0), run(65535, 13, 45)});
+
+    QCOMPARE(times.timedCount(65535), 2u);
+    QCOMPARE(times.bestOf(65535), (RouteTimes::Timed{.index = 11, .seconds = 45 * 60}));
+    QCOMPARE(times.standingOf(8)->place, 2u);
+    QCOMPARE(times.bestOf(1), (RouteTimes::Timed{.index = 9, .seconds = 10 * 60}));
+    QCOMPARE(times.timedCount(1), 3u);
+    QCOMPARE(times.timedCount(0), 2u);
+    // An untimed performance makes no route rank.
+    QVERIFY(!times.bestOf(70));
+    QCOMPARE(times.timedCount(70), 0u);
+    QVERIFY(!times.standingOf(10));
+
+    times.remove(11);
+    QCOMPARE(times.bestOf(65535), (RouteTimes::Timed{.index = 8, .seconds = 50 * 60}));
+    QCOMPARE(times.standingOf(8)->of, 1u);
+}
+
+void TestRouteTimes::anIndexWithoutTimesReadsEmptyOnEveryRoute()
+{
+    const auto readsEmpty = [](const RouteTimes& times) {
+        for (const quint16 route : {quint16{0}, quint16{3}, quint16{65535}}) {
+            if (times.bestOf(route) || times.timedCount(route) != 0)
+                return false;
+        }
+        return !times.standingOf(0) && !times.isRouteBest(0) && !times.routeOf(0);
+    };
+    RouteTimes fresh;
+    QVERIFY(readsEmpty(fresh));
+
+    // A pass over records none of which is timed meets no route at all.
+    RouteTimes::Builder builder(3);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        builder.add(i, run(static_cast<quint16>(60000 + i), 1, 0));
+    RouteTimes untimed = builder.finish();
+    QVERIFY(readsEmpty(untimed));
+
+    untimed.store(1, run(65535, 2, 20));
+    QCOMPARE(untimed.timedCount(65535), 1u);
+    QVERIFY(untimed.isRouteBest(1));
+    untimed.clear();
+    QVERIFY(readsEmpty(untimed));
+    untimed.store(0, run(2, 2, 20));
+    QCOMPARE(untimed.timedCount(2), 1u);
+    QCOMPARE(untimed.timedCount(65535), 0u);
+
+    RouteTimes moved = std::move(untimed);
+    QCOMPARE(moved.timedCount(2), 1u);
+    QVERIFY(readsEmpty(untimed)); // NOLINT(bugprone-use-after-move): a moved-from index is an empty one
 }
 
 void TestRouteTimes::ordinals_data()
