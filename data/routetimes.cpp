@@ -173,12 +173,14 @@ RouteTimes::~RouteTimes()
     settle();
 }
 
+// A move takes a sort still running along: the slots it reads move with their vector, which keeps
+// its buffer, so the load that made them does not wait for the sort.
 RouteTimes::RouteTimes(RouteTimes&& other) noexcept
 {
-    other.settle();
     m_entries = std::move(other.m_entries);
     m_best = std::move(other.m_best);
     m_byRoute = std::move(other.m_byRoute);
+    m_sorting = std::move(other.m_sorting);
     other.clear();
 }
 
@@ -186,10 +188,10 @@ RouteTimes& RouteTimes::operator=(RouteTimes&& other) noexcept
 {
     if (this != &other) {
         settle();
-        other.settle();
         m_entries = std::move(other.m_entries);
         m_best = std::move(other.m_best);
         m_byRoute = std::move(other.m_byRoute);
+        m_sorting = std::move(other.m_sorting);
         other.clear();
     }
     return *this;
