@@ -9,6 +9,7 @@
 #include "performances/performancesmodel.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
+#include "platform/widgets/listview.h"
 #include "platform/widgets/logcommands.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowcommands.h"
@@ -99,27 +100,13 @@ PerformancesFrame::~PerformancesFrame() = default;
 void PerformancesFrame::buildView()
 {
     m_model = new PerformancesModel(this);
-    // A table rather than a tree: a tree view lays every row out again on each change, which
-    // at a million rows keeps the window from answering for tens of milliseconds per batch.
-    m_view = new QTableView(this);
+    m_view = ListView::create(this, QAbstractItemView::ExtendedSelection);
     m_view->setModel(m_model);
-    m_view->setShowGrid(false);
-    m_view->setWordWrap(false);
-    m_view->setCornerButtonEnabled(false);
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     QHeaderView* header = m_view->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setSectionsMovable(false);
-    header->setStretchLastSection(true);
     // A click on a heading sorts as the Sort menu does; the arrow shows the order in force.
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     connect(header, &QHeaderView::sectionClicked, this, &PerformancesFrame::sortByHeading);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_view->setColumnWidth(PerformancesModel::DateColumn, digit * 12);
     m_view->setColumnWidth(PerformancesModel::TimeColumn, digit * 10);

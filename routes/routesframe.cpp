@@ -4,6 +4,7 @@
 #include "data/logstore.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
+#include "platform/widgets/listview.h"
 #include "platform/widgets/logcommands.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowcommands.h"
@@ -73,20 +74,8 @@ RoutesFrame::~RoutesFrame()
 void RoutesFrame::buildView()
 {
     m_model = new RoutesModel(this);
-    m_view = new QTableView(this);
+    m_view = ListView::create(this, QAbstractItemView::SingleSelection);
     m_view->setModel(m_model);
-    m_view->setShowGrid(false);
-    m_view->setWordWrap(false);
-    m_view->setCornerButtonEnabled(false);
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
-    m_view->horizontalHeader()->setHighlightSections(false);
-    m_view->horizontalHeader()->setSectionsMovable(false);
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_view->setColumnWidth(RoutesModel::NameColumn, m_view->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));
     m_view->setColumnWidth(RoutesModel::DistanceColumn, digit * 10);

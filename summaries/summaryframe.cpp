@@ -1,6 +1,7 @@
 #include "summaries/summaryframe.h"
 
 #include "platform/widgets/commandmenu.h"
+#include "platform/widgets/listview.h"
 #include "platform/widgets/windowplacement.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
@@ -28,21 +29,9 @@ SummaryFrame::~SummaryFrame() = default;
 
 void SummaryFrame::buildView()
 {
-    m_view = new QTableView(this);
-    m_view->setShowGrid(false);
-    m_view->setWordWrap(false);
-    m_view->setCornerButtonEnabled(false);
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
-    m_view->horizontalHeader()->setHighlightSections(false);
-    m_view->horizontalHeader()->setSectionsMovable(false);
+    m_view = ListView::create(this, QAbstractItemView::SingleSelection);
     m_view->horizontalHeader()->setSectionsClickable(false);
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setTabKeyNavigation(false);
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
