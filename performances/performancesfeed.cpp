@@ -13,7 +13,7 @@ PerformancesFeed::PerformancesFeed(LogStore& store, const DateKey& key, Performa
 {
     m_listTimer.setSingleShot(true);
     connect(&m_listTimer, &QTimer::timeout, this, &PerformancesFeed::listSome);
-    connect(&m_store, &LogStore::performanceAdded, this, &PerformancesFeed::showRecord);
+    connect(&m_store, &LogStore::performanceAdded, this, &PerformancesFeed::showAddedRecord);
     connect(&m_store, &LogStore::performanceChanged, this, &PerformancesFeed::showRecord);
     connect(&m_store, &LogStore::performanceRemoved, this, &PerformancesFeed::performanceRemoved);
     connect(&m_store, &LogStore::routeChanged, this, &PerformancesFeed::routeChanged);
@@ -143,10 +143,21 @@ void PerformancesFeed::noteTouched(std::uint32_t index)
         m_touched.insert(index);
 }
 
+void PerformancesFeed::showAddedRecord(const Performance& performance, std::uint32_t index)
+{
+    // A record just added, or brought back by an undo, is listed nowhere yet: no row to look for
+    // among a million.
+    showRecordAt(performance, index, std::nullopt);
+}
+
 void PerformancesFeed::showRecord(const Performance& performance, std::uint32_t index)
 {
+    showRecordAt(performance, index, m_model.findRecord(index));
+}
+
+void PerformancesFeed::showRecordAt(const Performance& performance, std::uint32_t index, std::optional<int> listed)
+{
     noteTouched(index);
-    const std::optional<int> listed = m_model.findRecord(index);
     if (!DateKeys::matchesDateKey(m_key, performance.date)) {
         if (listed)
             m_model.removeRowAt(*listed);

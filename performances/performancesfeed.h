@@ -62,7 +62,10 @@ private:
 
     /** A notification about record `index` during the fill: the loader's copies of it are dropped. */
     void noteTouched(std::uint32_t index);
+    void showAddedRecord(const Performance& performance, std::uint32_t index);
     void showRecord(const Performance& performance, std::uint32_t index);
+    /** Lists, moves or drops the row of record `index`, which is at row `listed` or none. */
+    void showRecordAt(const Performance& performance, std::uint32_t index, std::optional<int> listed);
     void performanceRemoved(std::uint32_t index);
     void routeChanged(const Route& route);
     void distanceUnitChanged(DistanceUnit unit);
