@@ -15,7 +15,7 @@
 namespace {
 
 /** One of the five routes, and what running it asks of the runner. */
-struct RouteSpec {
+struct RoutePlan {
     const char* name;
     float kilometres;
     char rating;
@@ -25,7 +25,7 @@ struct RouteSpec {
     int effort;        // the usual effort, 0 "Very Hard" to 4 "Very Easy"
 };
 
-constexpr std::array<RouteSpec, 5> kRoutes = {{
+constexpr std::array<RoutePlan, 5> kRoutes = {{
     {"Park Loop", 5.0f, 'B', PaceUnit::Kph, "Twice round the park, flat and fast", 0.97, 2},
     {"River Path", 10.0f, 'A', PaceUnit::Kph, "Along the river to the old bridge and back", 1.0, 2},
     {"Station Hill", 6.4f, 'C', PaceUnit::MinPerMile, "Up Station Hill four times, jog down", 1.14, 0},
@@ -76,13 +76,13 @@ DemoLog::DemoLog(const QDate& lastDay, unsigned seed)
 
 void DemoLog::addRoutes()
 {
-    for (const RouteSpec& spec : kRoutes) {
+    for (const RoutePlan& plan : kRoutes) {
         RouteRecord route;
-        route.setNameText(QString::fromLatin1(spec.name));
-        route.distance = spec.kilometres;
-        route.rating = spec.rating;
-        route.paceUnits = static_cast<quint8>(spec.paceUnit);
-        route.setDescriptionText(QString::fromLatin1(spec.description));
+        route.setNameText(QString::fromLatin1(plan.name));
+        route.distance = plan.kilometres;
+        route.rating = plan.rating;
+        route.paceUnits = static_cast<quint8>(plan.paceUnit);
+        route.setDescriptionText(QString::fromLatin1(plan.description));
         m_routes.push_back(route);
     }
 }
@@ -100,19 +100,19 @@ void DemoLog::addPerformances(const QDate& lastDay, unsigned seed)
         // Now and then a run is missed: a cold, a trip, a late evening at work.
         if (route < 0 || percent(random) < 12)
             continue;
-        const RouteSpec& spec = kRoutes[static_cast<std::size_t>(route)];
+        const RoutePlan& plan = kRoutes[static_cast<std::size_t>(route)];
         const double progress = static_cast<double>(firstDay.daysTo(day)) / days;
         // Summer is warm, winter cold; the runner gets fitter and a little lighter over the two years.
         const double season = std::cos(2 * std::numbers::pi * (day.dayOfYear() - 200) / 365.25);
         const double temperature = 11 + 10 * season + 3 * noise(random);
         const double flatPace = 345 - 40 * progress + 6 * noise(random) + (temperature > 22 ? 8 : 0);
-        const int effort = std::clamp(spec.effort + static_cast<int>(std::lround(0.7 * noise(random))), 0, 4);
+        const int effort = std::clamp(plan.effort + static_cast<int>(std::lround(0.7 * noise(random))), 0, 4);
 
         Performance p;
         p.date = Date{.day = static_cast<quint8>(day.day()), .month = static_cast<quint8>(day.month()),
                       .year = static_cast<quint16>(day.year())};
         p.routeNumber = static_cast<quint16>(route);
-        p.time = elapsed(flatPace * spec.paceFactor * spec.kilometres);
+        p.time = elapsed(flatPace * plan.paceFactor * plan.kilometres);
         p.effort = static_cast<quint8>(effort);
         p.temperature = static_cast<qint8>(std::lround(temperature));
         p.weight = static_cast<quint8>(std::lround(78 - 5 * progress + 0.6 * noise(random)));
