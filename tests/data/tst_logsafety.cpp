@@ -10,6 +10,7 @@
 #include "readonlyguard.h"
 #include "filesizelimit.h"
 #include "scratchdirectory.h"
+#include "logfixture.h"
 #include "storesignals.h"
 
 #include <QtTest>
@@ -33,16 +34,7 @@ Performance workout(int n)
 
 QByteArray routesOf(const QStringList& names)
 {
-    QByteArray bytes;
-    for (const QString& name : names) {
-        RouteRecord r;
-        r.setNameText(name);
-        r.distance = 4.0f;
-        QByteArray record(RouteLayout::kSize, '\0');
-        r.encode(record.data());
-        bytes += record;
-    }
-    return bytes;
+    return LogFixture::routesOf(names, 4.0f);
 }
 
 template <typename Body>
