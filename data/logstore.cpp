@@ -98,19 +98,24 @@ void LogStore::requireChangeable() const
 
 void LogStore::loadUntitled()
 {
-    replaceWithUntitled(UntitledLog::Keep);
+    loadAfresh(PerformancesFile::untitledPath(), true, UntitledLog::Keep);
 }
 
 void LogStore::loadNamed(const QString& path)
 {
+    loadAfresh(path, false, UntitledLog::Keep);
+}
+
+void LogStore::loadAfresh(const QString& path, bool untitled, UntitledLog untitledLog)
+{
     if (!isOpenLog(path)) {
-        switchTo(prepare(path, false, RecordFile::OpenMode::OpenOrCreate), UntitledLog::Keep);
+        switchTo(prepare(path, untitled, RecordFile::OpenMode::OpenOrCreate), untitledLog);
         return;
     }
-    // Loading the log that is open reads it afresh: it must be let go before it can be opened again.
+    // The log that is open is read afresh: it must be let go before it can be opened, or made, again.
     emit aboutToLoad();
-    letGoOfLog(UntitledLog::Keep);
-    install(prepare(path, false, RecordFile::OpenMode::OpenOrCreate));
+    letGoOfLog(untitledLog);
+    install(prepare(path, untitled, RecordFile::OpenMode::OpenOrCreate));
 }
 
 bool LogStore::isOpenLog(const QString& path) const
@@ -123,7 +128,7 @@ bool LogStore::isOpenLog(const QString& path) const
 
 void LogStore::newUntitled()
 {
-    replaceWithUntitled(UntitledLog::Discard);
+    loadAfresh(PerformancesFile::untitledPath(), true, UntitledLog::Discard);
 }
 
 void LogStore::openExisting(const QString& path)
@@ -183,18 +188,6 @@ void LogStore::switchTo(PreparedLog log, UntitledLog untitledLog)
     emit aboutToLoad();
     letGoOfLog(untitledLog);
     install(std::move(log));
-}
-
-void LogStore::replaceWithUntitled(UntitledLog untitledLog)
-{
-    if (!m_file || !m_untitled) {
-        switchTo(prepare(PerformancesFile::untitledPath(), true, RecordFile::OpenMode::OpenOrCreate), untitledLog);
-        return;
-    }
-    // The untitled log is the one open: it must be let go before it can be opened, or made, again.
-    emit aboutToLoad();
-    letGoOfLog(untitledLog);
-    install(prepare(PerformancesFile::untitledPath(), true, RecordFile::OpenMode::OpenOrCreate));
 }
 
 void LogStore::letGoOfLog(UntitledLog untitledLog)

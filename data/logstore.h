@@ -220,7 +220,11 @@ private:
     static void indexRecords(PreparedLog& log);
     /** Closes the windows of the open log and the log itself, then puts `log` in its place. */
     void switchTo(PreparedLog log, UntitledLog untitledLog);
-    void replaceWithUntitled(UntitledLog untitledLog);
+    /**
+     * Opens `path`, created when missing, in place of the open log; when `path` is the open log
+     * it is let go first and read afresh.
+     */
+    void loadAfresh(const QString& path, bool untitled, UntitledLog untitledLog);
     /** Whether `path` names the file of the open log. */
     bool isOpenLog(const QString& path) const;
     /** Closes the open log; the untitled log is deleted only while it is still the file its path names. */
