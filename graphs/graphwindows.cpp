@@ -38,11 +38,12 @@ QWidget* showGraph(const WindowContext& context, const WindowRequest& request, M
     if (!file || !file->isOpen())
         return nullptr;
     try {
-        PerformanceGraph* graph = make(*file);
+        GraphWindow* graph = make(*file);
         if (!graph)
             return nullptr;
-        // The graph outlives a load, but its record indexes belong to the log it was made from.
-        QObject::connect(&context.log, &LogStore::aboutToLoad, graph, &PerformanceGraph::logClosed);
+        // A graph of performances outlives a load, but its record indexes belong to the log it was made from.
+        if (auto* performances = qobject_cast<PerformanceGraph*>(graph))
+            QObject::connect(&context.log, &LogStore::aboutToLoad, performances, &PerformanceGraph::logClosed);
         graph->show();
         WindowPlacement::bringToFront(graph);
         return graph;
@@ -54,14 +55,14 @@ QWidget* showGraph(const WindowContext& context, const WindowRequest& request, M
 
 QWidget* openWeightGraph(const WindowContext& context, const WindowRequest& request)
 {
-    return showGraph(context, request, [&](const PerformancesFile& file) -> PerformanceGraph* {
+    return showGraph(context, request, [&](const PerformancesFile& file) -> GraphWindow* {
         return new WeightGraph(file, request.key, context.opener);
     });
 }
 
 QWidget* openHeartRateGraph(const WindowContext& context, const WindowRequest& request)
 {
-    return showGraph(context, request, [&](const PerformancesFile& file) -> PerformanceGraph* {
+    return showGraph(context, request, [&](const PerformancesFile& file) -> GraphWindow* {
         return new HeartRateGraph(file, request.key, context.opener);
     });
 }
@@ -76,7 +77,7 @@ QWidget* openRouteGraph(const WindowContext& context, const WindowRequest& reque
         Messages::whoa(reportTo(context, request), QStringLiteral("The route no longer exists."));
         return nullptr;
     }
-    return showGraph(context, request, [&](const PerformancesFile& file) -> PerformanceGraph* {
+    return showGraph(context, request, [&](const PerformancesFile& file) -> GraphWindow* {
         return new RouteTimesGraph(file, request.key, *route, context.opener);
     });
 }
@@ -97,23 +98,15 @@ std::vector<GraphPoint> distancePoints(const DateSummaryTable& table)
  */
 QWidget* openDistanceGraph(const WindowContext& context, const WindowRequest& request)
 {
-    const std::shared_ptr<const PerformancesFile> file = context.log.performances();
-    if (!file || !file->isOpen())
-        return nullptr;
-    try {
-        const DateSummaryTable table = DateSummaryTable::build(*file, context.log.routes(), request.key);
+    return showGraph(context, request, [&](const PerformancesFile& file) -> GraphWindow* {
+        const std::vector<GraphPoint> points = distancePoints(DateSummaryTable::build(file, context.log.routes(), request.key));
         auto* graph = new GraphWindow;
         graph->setWindowTitle(QStringLiteral("Distances for ") + DateKeys::dateKeyLabel(request.key));
         graph->setCaptions(Strings::text(Strings::Summary), Strings::text(Strings::DateHeading), Strings::text(Strings::DistanceHeading));
         graph->setValueFormat(GraphValueFormat::Number);
-        graph->setPoints(distancePoints(table));
-        graph->show();
-        WindowPlacement::bringToFront(graph);
+        graph->setPoints(points);
         return graph;
-    } catch (const CError& error) {
-        Messages::whoa(reportTo(context, request), error.text());
-        return nullptr;
-    }
+    });
 }
 
 } // namespace
