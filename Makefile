@@ -2,12 +2,18 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench install clean demo fuzz sanitize crashtest
+.PHONY: run test tests build deps bench install clean demo fuzz sanitize crashtest
 
+# Your own log, $XDG_DATA_HOME/korvalo/training.prf (~/.local/share/korvalo/ by default), created when
+# missing; its routes.dat lives beside it, never in the source tree.
 run: build
-	$(BUILD)/korvalo
+	@log=$$(tools/own-log) && echo "Korvalo: your log is $$log" && $(BUILD)/korvalo "$$log"
 
+# Every suite and the fuzz run, which must leave the source tree as they found it.
 test: build
+	tools/tree-unchanged $(MAKE) --no-print-directory tests
+
+tests:
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	@if tools/have-libfuzzer; then $(MAKE) --no-print-directory fuzz; else echo "make test: clang with libFuzzer is not installed, the fuzz run is skipped"; fi
 
@@ -15,7 +21,8 @@ build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 # A first look with data: two years of workouts over five routes, written afresh under build/demo.
-demo: build
+demo: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target korvalo korvalo_help korvalo-demolog
 	$(BUILD)/tools/demolog/korvalo-demolog $(BUILD)/demo
 	$(BUILD)/korvalo $(BUILD)/demo/training.log
 
