@@ -1,7 +1,7 @@
 #include "app/framemenus.h"
 
-#include "platform/widgets/logcommands.h"
-#include "platform/widgets/windowcommands.h"
+#include "shell/logcommands.h"
+#include "shell/windowcommands.h"
 #include "resources/commands.h"
 
 namespace FrameMenus {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/filechooser.h"
-#include "platform/widgets/windowopener.h"
-#include "platform/widgets/windowregistry.h"
+#include "shell/windowopener.h"
+#include "shell/windowregistry.h"
 #include "data/logstore.h"
 
 #include <QMainWindow>

@@ -10,7 +10,7 @@
 #include "graphs/weightgraph.h"
 #include "loggenerator.h"
 #include "platform/programpaths.h"
-#include "platform/widgets/windowopener.h"
+#include "shell/windowopener.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "performances/performancesmodel.h"
 #include "platform/programpaths.h"
 #include "platform/recordfile.h"
-#include "platform/widgets/windowopener.h"
+#include "shell/windowopener.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 // are listed; and a keystroke in the filter line over a million listed rows, beside what a
 // QSortFilterProxyModel costs for the same keystroke.
 
-#include "platform/widgets/windowopener.h"
+#include "shell/windowopener.h"
 #include "data/formats.h"
 #include "data/logstore.h"
 #include "data/units.h"

@@ -7,7 +7,7 @@
 #include "data/routetable.h"
 #include "loggenerator.h"
 #include "platform/programpaths.h"
-#include "platform/widgets/windowopener.h"
+#include "shell/windowopener.h"
 #include "routes/routesframe.h"
 #include "routes/routesmodel.h"
 

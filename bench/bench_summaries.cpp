@@ -9,7 +9,7 @@
 #include "data/routesummarytable.h"
 #include "loggenerator.h"
 #include "platform/programpaths.h"
-#include "platform/widgets/windowopener.h"
+#include "shell/windowopener.h"
 #include "summaries/datesummary.h"
 #include "summaries/routesummary.h"
 

@@ -1,7 +1,6 @@
 #include "data/datekey.h"
 
 #include "platform/text.h"
-#include "resources/strings.h"
 
 namespace DateKeys {
 
@@ -15,7 +14,7 @@ bool matchesDateKey(const DateKey& key, const Date& date)
 QString dateKeyLabel(const DateKey& key)
 {
     if (key.year == 0)
-        return Strings::text(Strings::AllYears);
+        return QStringLiteral("All years");
     if (key.month == 0)
         return QString::number(key.year);
     return Text::monthName(key.month) + QLatin1Char(' ') + QString::number(key.year);

@@ -4,7 +4,6 @@
 #include "data/performancesfile.h"
 #include "data/routetable.h"
 #include "platform/text.h"
-#include "resources/strings.h"
 
 #include <algorithm>
 #include <limits>
@@ -149,9 +148,9 @@ QString DateSummaryTable::labelHeading(SummaryGrouping grouping)
 {
     switch (grouping) {
     case SummaryGrouping::ByYear:
-        return Strings::text(Strings::YearHeading);
+        return QStringLiteral("Year");
     case SummaryGrouping::ByMonth:
-        return Strings::text(Strings::MonthHeading);
+        return QStringLiteral("Month");
     case SummaryGrouping::ByWeek:
         break;
     }

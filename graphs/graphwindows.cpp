@@ -9,7 +9,7 @@
 #include "platform/cerror.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
-#include "platform/widgets/windowregistry.h"
+#include "shell/windowregistry.h"
 #include "resources/strings.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "graphs/performancegraph.h"
 
 #include "platform/widgets/messages.h"
-#include "platform/widgets/windowopener.h"
+#include "shell/windowopener.h"
 
 #include <QLineEdit>
 

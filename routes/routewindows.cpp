@@ -1,7 +1,7 @@
 #include "routes/routewindows.h"
 
 #include "platform/widgets/windowplacement.h"
-#include "platform/widgets/windowregistry.h"
+#include "shell/windowregistry.h"
 #include "routes/routedialog.h"
 #include "routes/routesframe.h"
 

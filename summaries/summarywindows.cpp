@@ -3,7 +3,7 @@
 #include "data/logstore.h"
 #include "platform/cerror.h"
 #include "platform/widgets/messages.h"
-#include "platform/widgets/windowregistry.h"
+#include "shell/windowregistry.h"
 #include "summaries/datesummary.h"
 #include "summaries/routesummary.h"
 

@@ -11,7 +11,7 @@
 #include "graphs/weightgraph.h"
 #include "graphtestkit.h"
 #include "platform/widgets/commandmenu.h"
-#include "platform/widgets/windowregistry.h"
+#include "shell/windowregistry.h"
 #include "recordingopener.h"
 #include "resources/helppanels.h"
 #include "windowtestkit.h"

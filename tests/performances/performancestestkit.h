@@ -3,8 +3,8 @@
 // What the tests of the performances window share: the fixture log and its routes in a private
 // directory, an opener that records what it is asked for, and readers of what a window lists.
 
-#include "platform/widgets/logwindows.h"
-#include "platform/widgets/windowopener.h"
+#include "shell/logwindows.h"
+#include "shell/windowopener.h"
 #include "data/logstore.h"
 #include "data/performance.h"
 #include "performances/performancesframe.h"

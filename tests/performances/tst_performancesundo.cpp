@@ -2,7 +2,7 @@
 // hints, and every open list following the undone change.
 
 #include "data/rankline.h"
-#include "platform/widgets/logundostack.h"
+#include "shell/logundostack.h"
 #include "performancestestkit.h"
 #include "resources/commands.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/widgets/textspinbox.h"
-#include "platform/widgets/windowopener.h"
-#include "platform/widgets/windowregistry.h"
+#include "shell/windowopener.h"
+#include "shell/windowregistry.h"
 #include "routedialogtestkit.h"
 #include "routes/routedialog.h"
 #include "routes/routewindows.h"

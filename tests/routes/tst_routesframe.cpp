@@ -8,7 +8,7 @@
 #include "menutestkit.h"
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/profile.h"
-#include "platform/widgets/windowopener.h"
+#include "shell/windowopener.h"
 #include "resources/commands.h"
 #include "routes/routedialog.h"
 #include "routes/routesframe.h"

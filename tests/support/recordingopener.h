@@ -2,7 +2,7 @@
 
 // An opener that stands in for the main window in the tests of windows that ask for others.
 
-#include "platform/widgets/windowopener.h"
+#include "shell/windowopener.h"
 
 #include <vector>
 

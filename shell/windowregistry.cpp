@@ -1,4 +1,4 @@
-#include "platform/widgets/windowregistry.h"
+#include "shell/windowregistry.h"
 
 void WindowRegistry::add(WindowRequest::Kind kind, Lifetime lifetime, Factory create)
 {

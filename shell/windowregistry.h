@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/widgets/windowcontext.h"
-#include "platform/widgets/windowrequest.h"
+#include "shell/windowcontext.h"
+#include "shell/windowrequest.h"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/windowrequest.h"
+#include "shell/windowrequest.h"
 
 /** The one place that opens the program's windows; the main window implements it. */
 class WindowOpener {

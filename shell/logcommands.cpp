@@ -1,9 +1,9 @@
-#include "platform/widgets/logcommands.h"
+#include "shell/logcommands.h"
 
 #include "data/logcsv.h"
 #include "data/logstore.h"
 #include "platform/cerror.h"
-#include "platform/widgets/logundostack.h"
+#include "shell/logundostack.h"
 #include "platform/widgets/messages.h"
 #include "resources/commands.h"
 

@@ -1,4 +1,4 @@
-#include "platform/widgets/windowcommands.h"
+#include "shell/windowcommands.h"
 
 #include "resources/commands.h"
 

@@ -1,4 +1,4 @@
-#include "platform/widgets/logundostack.h"
+#include "shell/logundostack.h"
 
 #include "data/logstore.h"
 #include "platform/cerror.h"

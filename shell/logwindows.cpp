@@ -1,4 +1,4 @@
-#include "platform/widgets/logwindows.h"
+#include "shell/logwindows.h"
 
 #include "data/logstore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/windowregistry.h"
+#include "shell/windowregistry.h"
 
 #include <QList>
 #include <QObject>

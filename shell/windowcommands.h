@@ -2,7 +2,7 @@
 
 #include "data/datekey.h"
 #include "platform/widgets/commandmenu.h"
-#include "platform/widgets/windowrequest.h"
+#include "shell/windowrequest.h"
 
 #include <QtGlobal>
 
