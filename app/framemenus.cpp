@@ -1,8 +1,8 @@
 #include "app/framemenus.h"
 
+#include "resources/commands.h"
 #include "shell/logcommands.h"
 #include "shell/windowcommands.h"
-#include "resources/commands.h"
 
 namespace FrameMenus {
 

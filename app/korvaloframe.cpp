@@ -11,17 +11,17 @@
 #include "app/windowkinds.h"
 #include "data/foreignfileerror.h"
 #include "data/yearmonthindex.h"
-#include "platform/widgets/editdialog.h"
-#include "shell/logwindows.h"
-#include "shell/windowcommands.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
-#include "shell/logcommands.h"
+#include "platform/widgets/editdialog.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
 #include "resources/commands.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
+#include "shell/logcommands.h"
+#include "shell/logwindows.h"
+#include "shell/windowcommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/filechooser.h"
+#include "data/logstore.h"
 #include "shell/windowopener.h"
 #include "shell/windowregistry.h"
-#include "data/logstore.h"
 
 #include <QMainWindow>
 

@@ -7,16 +7,16 @@
 // are listed; and a keystroke in the filter line over a million listed rows, beside what a
 // QSortFilterProxyModel costs for the same keystroke.
 
-#include "shell/windowopener.h"
+#include "corereadbaseline.h"
 #include "data/formats.h"
 #include "data/logstore.h"
 #include "data/units.h"
-#include "corereadbaseline.h"
 #include "loggenerator.h"
 #include "performances/performancesfiltermodel.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
 #include "platform/programpaths.h"
+#include "shell/windowopener.h"
 
 #include <QApplication>
 #include <QHeaderView>

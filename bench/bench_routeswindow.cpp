@@ -7,9 +7,9 @@
 #include "data/routetable.h"
 #include "loggenerator.h"
 #include "platform/programpaths.h"
-#include "shell/windowopener.h"
 #include "routes/routesframe.h"
 #include "routes/routesmodel.h"
+#include "shell/windowopener.h"
 
 #include <QApplication>
 #include <QDir>

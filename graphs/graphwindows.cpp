@@ -9,8 +9,8 @@
 #include "platform/cerror.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
-#include "shell/windowregistry.h"
 #include "resources/strings.h"
+#include "shell/windowregistry.h"
 
 #include <memory>
 

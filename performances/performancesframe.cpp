@@ -1,22 +1,22 @@
 #include "performances/performancesframe.h"
 
-#include "shell/windowopener.h"
 #include "data/logstore.h"
+#include "data/performancerecord.h"
 #include "performances/performancesfeed.h"
 #include "performances/performancesfiltermodel.h"
-#include "performances/viewrowkeeper.h"
-#include "data/performancerecord.h"
 #include "performances/performancesmodel.h"
+#include "performances/viewrowkeeper.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/listview.h"
-#include "shell/logcommands.h"
 #include "platform/widgets/messages.h"
-#include "shell/windowcommands.h"
 #include "platform/widgets/windowplacement.h"
 #include "resources/commands.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
+#include "shell/logcommands.h"
+#include "shell/windowcommands.h"
+#include "shell/windowopener.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>

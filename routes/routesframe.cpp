@@ -5,15 +5,15 @@
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/listview.h"
-#include "shell/logcommands.h"
 #include "platform/widgets/messages.h"
-#include "shell/windowcommands.h"
-#include "shell/windowopener.h"
 #include "platform/widgets/windowplacement.h"
 #include "resources/commands.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
 #include "routes/routesmodel.h"
+#include "shell/logcommands.h"
+#include "shell/windowcommands.h"
+#include "shell/windowopener.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "routes/routewindows.h"
 
 #include "platform/widgets/windowplacement.h"
-#include "shell/windowregistry.h"
 #include "routes/routedialog.h"
 #include "routes/routesframe.h"
+#include "shell/windowregistry.h"
 
 #include <QPointer>
 

@@ -3,9 +3,9 @@
 #include "data/logcsv.h"
 #include "data/logstore.h"
 #include "platform/cerror.h"
-#include "shell/logundostack.h"
 #include "platform/widgets/messages.h"
 #include "resources/commands.h"
+#include "shell/logundostack.h"
 
 #include <QAction>
 #include <QApplication>

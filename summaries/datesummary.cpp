@@ -1,10 +1,10 @@
 #include "summaries/datesummary.h"
 
 #include "platform/widgets/commandmenu.h"
-#include "platform/widgets/windowcommands.h"
-#include "platform/widgets/windowopener.h"
 #include "resources/commands.h"
 #include "resources/strings.h"
+#include "shell/windowcommands.h"
+#include "shell/windowopener.h"
 #include "summaries/datesummarymodel.h"
 
 #include <QMenu>

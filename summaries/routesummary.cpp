@@ -3,10 +3,10 @@
 #include "data/logstore.h"
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/messages.h"
-#include "shell/windowcommands.h"
-#include "shell/windowopener.h"
 #include "resources/commands.h"
 #include "resources/strings.h"
+#include "shell/windowcommands.h"
+#include "shell/windowopener.h"
 #include "summaries/routesummarymodel.h"
 
 #include <QMenu>

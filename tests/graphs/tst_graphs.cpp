@@ -11,9 +11,9 @@
 #include "graphs/weightgraph.h"
 #include "graphtestkit.h"
 #include "platform/widgets/commandmenu.h"
-#include "shell/windowregistry.h"
 #include "recordingopener.h"
 #include "resources/helppanels.h"
+#include "shell/windowregistry.h"
 #include "windowtestkit.h"
 
 #include <QLineEdit>

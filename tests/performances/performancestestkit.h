@@ -3,14 +3,14 @@
 // What the tests of the performances window share: the fixture log and its routes in a private
 // directory, an opener that records what it is asked for, and readers of what a window lists.
 
-#include "shell/logwindows.h"
-#include "shell/windowopener.h"
 #include "data/logstore.h"
 #include "data/performance.h"
+#include "menutestkit.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
-#include "menutestkit.h"
 #include "recordingopener.h"
+#include "shell/logwindows.h"
+#include "shell/windowopener.h"
 #include "windowtestkit.h"
 
 #include <QAbstractItemModelTester>

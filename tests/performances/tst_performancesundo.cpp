@@ -2,9 +2,9 @@
 // hints, and every open list following the undone change.
 
 #include "data/rankline.h"
-#include "shell/logundostack.h"
 #include "performancestestkit.h"
 #include "resources/commands.h"
+#include "shell/logundostack.h"
 
 #include <QStatusBar>
 #include <QTableView>

@@ -4,11 +4,11 @@
 
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/widgets/textspinbox.h"
-#include "shell/windowopener.h"
-#include "shell/windowregistry.h"
 #include "routedialogtestkit.h"
 #include "routes/routedialog.h"
 #include "routes/routewindows.h"
+#include "shell/windowopener.h"
+#include "shell/windowregistry.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -6,13 +6,13 @@
 #include "data/logstore.h"
 #include "data/routesfile.h"
 #include "menutestkit.h"
-#include "platform/widgets/limitedtextedit.h"
 #include "platform/profile.h"
-#include "shell/windowopener.h"
+#include "platform/widgets/limitedtextedit.h"
 #include "resources/commands.h"
 #include "routes/routedialog.h"
 #include "routes/routesframe.h"
 #include "routes/routesmodel.h"
+#include "shell/windowopener.h"
 #include "windowtestkit.h"
 
 #include <QAbstractItemModelTester>
