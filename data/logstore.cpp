@@ -1,6 +1,7 @@
 #include "data/logstore.h"
 
 #include "data/foreignfileerror.h"
+#include "data/loghistory.h"
 #include "data/rankline.h"
 #include "data/routesfile.h"
 #include "data/units.h"
@@ -17,7 +18,7 @@
 
 const QString LogStore::kUntitledHeldText = QStringLiteral("Korvalo is already running with the untitled log.");
 
-LogStore::LogStore(QObject* parent) : QObject(parent) {}
+LogStore::LogStore(QObject* parent) : QObject(parent), m_history(new LogHistory(*this)) {}
 
 LogStore::~LogStore()
 {
@@ -203,10 +204,7 @@ void LogStore::letGoOfLog(UntitledLog untitledLog)
     m_file.reset();
     m_yearMonths = YearMonthIndex();
     m_routeTimes.clear();
-    if (m_history.size() > 0) {
-        m_history.clear();
-        emit historyCleared();
-    }
+    emit closed();
     // A file that another program put in the untitled log's place is not ours to delete.
     if (untitledLog == UntitledLog::Discard && m_untitled && stillNamed)
         QFile::remove(PerformancesFile::untitledPath());
@@ -375,11 +373,9 @@ void LogStore::announceRemoved(std::uint32_t index)
     announceMovedBests(moved);
 }
 
-void LogStore::recordChange(LogChange change)
+void LogStore::recordChange(const LogChange& change)
 {
-    const QString description = change.description;
-    m_history.record(std::move(change));
-    emit changeRecorded(description);
+    emit changeMade(change);
 }
 
 QString LogStore::describe(const Performance& performance) const
@@ -389,29 +385,9 @@ QString LogStore::describe(const Performance& performance) const
     return RankLine::dateText(performance.date) + QStringLiteral(" on ") + routeName;
 }
 
-bool LogStore::undo()
+void LogStore::applyChange(const LogChange& change, LogChange::Direction direction)
 {
-    if (!m_history.canUndo())
-        return false;
-    apply(m_history.toUndo(), Direction::Back);
-    m_history.stepBack();
-    emit historyMoved();
-    return true;
-}
-
-bool LogStore::redo()
-{
-    if (!m_history.canRedo())
-        return false;
-    apply(m_history.toRedo(), Direction::Forward);
-    m_history.stepForward();
-    emit historyMoved();
-    return true;
-}
-
-void LogStore::apply(const LogChange& change, Direction direction)
-{
-    const bool back = direction == Direction::Back;
+    const bool back = direction == LogChange::Direction::Back;
     PerformancesFile& file = changeableFile();
     switch (change.kind) {
     case LogChange::Kind::PerformanceAdded:
@@ -445,10 +421,10 @@ void LogStore::apply(const LogChange& change, Direction direction)
     }
 }
 
-void LogStore::applyToRoute(const LogChange& change, Direction direction)
+void LogStore::applyToRoute(const LogChange& change, LogChange::Direction direction)
 {
     const auto number = static_cast<quint16>(change.index);
-    if (direction == Direction::Forward) {
+    if (direction == LogChange::Direction::Forward) {
         removeRouteRecord(number);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "data/datetypes.h"
 #include "data/logcsv.h"
+#include "data/logchange.h"
 #include "data/loghistory.h"
 #include "data/performance.h"
 #include "data/performancesfile.h"
@@ -109,17 +110,16 @@ public:
     void deletePerformance(std::uint32_t index);
 
     /**
-     * The changes made to the open log since it was loaded; a load starts it afresh. Each change
-     * that is recorded sends changeRecorded, each undo and redo historyMoved.
+     * The changes made to the open log since it was loaded; a load starts it afresh. Undo and
+     * Redo go through it.
      */
-    const LogHistory& history() const { return m_history; }
+    LogHistory& history() { return *m_history; }
+    const LogHistory& history() const { return *m_history; }
     /**
-     * Takes back the last change still in effect, with the signals the opposite change sends (a
-     * performance undeleted is added again, a new one undone is removed); false when none is left.
+     * Puts `change` into effect (Forward) or takes it back (Back) on the files, with the signals
+     * the change, or its opposite, sends; the history's undo and redo. Nothing is recorded.
      */
-    bool undo();
-    /** Makes the last change undone again, with the signals of the change itself. */
-    bool redo();
+    void applyChange(const LogChange& change, LogChange::Direction direction);
 
     /** What importPerformances stored. */
     struct ImportOutcome {
@@ -180,12 +180,10 @@ signals:
      */
     void routeBestChanged(quint16 routeNumber);
 
-    /** A change was recorded; the undone ones were dropped. `description` says what it did. */
-    void changeRecorded(const QString& description);
-    /** An undo or a redo was made. */
-    void historyMoved();
-    /** The history ended: another log was loaded or the log closed. */
-    void historyCleared();
+    /** The user changed the log: the history records it. Undos and redos are not changes. */
+    void changeMade(const LogChange& change);
+    /** The open log has been let go: its history ends. */
+    void closed();
     void routeAdded(const Route& route);
     void routeChanged(const Route& route);
     void routesBatchDone();
@@ -240,12 +238,10 @@ private:
     /** Brings the indexes up to date with a performance now at `index` and tells the windows. */
     void announceStored(const Performance& performance, std::uint32_t index, Stored stored);
     void announceRemoved(std::uint32_t index);
-    void recordChange(LogChange change);
+    void recordChange(const LogChange& change);
     /** "12 Mar 2026 on Hill loop". */
     QString describe(const Performance& performance) const;
-    enum class Direction { Back, Forward };
-    void apply(const LogChange& change, Direction direction);
-    void applyToRoute(const LogChange& change, Direction direction);
+    void applyToRoute(const LogChange& change, LogChange::Direction direction);
     void restoreRoute(quint16 number, const RouteRecord& record);
     void removeRouteRecord(quint16 number);
 
@@ -255,5 +251,5 @@ private:
     RouteTable m_routes;
     YearMonthIndex m_yearMonths;
     RouteTimes m_routeTimes;
-    LogHistory m_history;
+    LogHistory* m_history;
 };

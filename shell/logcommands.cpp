@@ -1,11 +1,12 @@
 #include "shell/logcommands.h"
 
 #include "data/logcsv.h"
+#include "data/loghistory.h"
 #include "data/logstore.h"
 #include "platform/cerror.h"
 #include "platform/widgets/messages.h"
 #include "resources/commands.h"
-#include "shell/logundostack.h"
+#include "shell/undocommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStatusBar>
-#include <QUndoStack>
 
 namespace LogCommands {
 
@@ -101,7 +101,7 @@ std::vector<CommandMenuItem> menuItems()
 
 void attach(QWidget* window, QMenu* menu, LogStore& log)
 {
-    LogUndoStack& undo = LogUndoStack::of(log);
+    LogHistory& history = log.history();
     const auto addShortcut = [window](const QKeySequence& keys, const std::function<void()>& run) {
         auto* action = new QAction(window);
         action->setShortcut(keys);
@@ -109,16 +109,16 @@ void attach(QWidget* window, QMenu* menu, LogStore& log)
         QObject::connect(action, &QAction::triggered, window, run);
         window->addAction(action);
     };
-    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [window, &undo] { undo.undo(window); });
-    addShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [window, &undo] { undo.redo(window); });
-    QObject::connect(menu, &QMenu::aboutToShow, window, [menu, &undo] {
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [window, &history] { UndoCommands::undo(history, window); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [window, &history] { UndoCommands::redo(history, window); });
+    QObject::connect(menu, &QMenu::aboutToShow, window, [menu, &history] {
         if (QAction* item = findItem(menu, Undo)) {
-            item->setEnabled(undo.stack().canUndo());
-            item->setStatusTip(undo.undoHint());
+            item->setEnabled(history.canUndo());
+            item->setStatusTip(UndoCommands::undoHint(history));
         }
         if (QAction* item = findItem(menu, Redo)) {
-            item->setEnabled(undo.stack().canRedo());
-            item->setStatusTip(undo.redoHint());
+            item->setEnabled(history.canRedo());
+            item->setStatusTip(UndoCommands::redoHint(history));
         }
     });
 }
@@ -127,10 +127,10 @@ bool run(int command, QWidget* window, LogStore& log, const DateKey& key)
 {
     switch (command) {
     case Undo:
-        LogUndoStack::of(log).undo(window);
+        UndoCommands::undo(log.history(), window);
         return true;
     case Redo:
-        LogUndoStack::of(log).redo(window);
+        UndoCommands::redo(log.history(), window);
         return true;
     case ExportCsv:
     case ImportCsv:

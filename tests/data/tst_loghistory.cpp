@@ -66,16 +66,16 @@ void TestLogHistory::undoAndRedoANewPerformance()
     QCOMPARE(m_store->savePerformance(added, -1), 3u);
     StoreSignals log(*m_store);
 
-    QVERIFY(m_store->undo());
+    QVERIFY(m_store->history().undo());
     QCOMPARE(recordBytes(m_path, 3), deletedBytes(added));
     QCOMPARE(log.take(), QStringList{"performanceRemoved 3"});
     QVERIFY(!m_store->history().canUndo());
     QVERIFY(m_store->history().canRedo());
 
-    QVERIFY(m_store->redo());
+    QVERIFY(m_store->history().redo());
     QCOMPARE(recordBytes(m_path, 3), encoded(added));
     QCOMPARE(log.take(), (QStringList{"performanceAdded 3 new", "performanceDated 2026-3-12"}));
-    QVERIFY(!m_store->redo());
+    QVERIFY(!m_store->history().redo());
 }
 
 void TestLogHistory::undoAndRedoAnEdit()
@@ -85,11 +85,11 @@ void TestLogHistory::undoAndRedoAnEdit()
     m_store->savePerformance(edited, 1);
     StoreSignals log(*m_store);
 
-    QVERIFY(m_store->undo());
+    QVERIFY(m_store->history().undo());
     QCOMPARE(recordBytes(m_path, 1), original);
     QCOMPARE(log.take(), (QStringList{"performanceChanged 1 Day 2", "performanceDated 2026-3-2"}));
 
-    QVERIFY(m_store->redo());
+    QVERIFY(m_store->history().redo());
     QCOMPARE(recordBytes(m_path, 1), encoded(edited));
     QCOMPARE(log.take(), (QStringList{"performanceChanged 1 edited", "performanceDated 2026-3-9"}));
 }
@@ -101,11 +101,11 @@ void TestLogHistory::undoAndRedoADelete()
     QCOMPARE(recordBytes(m_path, 0).at(0), char(PerformanceRecord::kDeleted));
     StoreSignals log(*m_store);
 
-    QVERIFY(m_store->undo());
+    QVERIFY(m_store->history().undo());
     QCOMPARE(recordBytes(m_path, 0), original);
     QCOMPARE(log.take(), (QStringList{"performanceAdded 0 Day 1", "performanceDated 2026-3-1"}));
 
-    QVERIFY(m_store->redo());
+    QVERIFY(m_store->history().redo());
     QCOMPARE(recordBytes(m_path, 0), deletedBytes(run(0, 1, 30)));
     QCOMPARE(log.take(), QStringList{"performanceRemoved 0"});
 }
@@ -125,12 +125,12 @@ void TestLogHistory::undoAndRedoARouteDelete()
     QCOMPARE(ScratchDirectory::readFile(routesPath).at(RouteLayout::kSize), char(RouteLayout::kDeleted));
     StoreSignals log(*m_store);
 
-    QVERIFY(m_store->undo());
+    QVERIFY(m_store->history().undo());
     QCOMPARE(ScratchDirectory::readFile(routesPath), original);
     QCOMPARE(m_store->findRouteByNumber(1)->name, QStringLiteral("Park run"));
     QCOMPARE(log.take(), (QStringList{"routeAdded 1 Park run", "routesBatchDone"}));
 
-    QVERIFY(m_store->redo());
+    QVERIFY(m_store->history().redo());
     QVERIFY(!m_store->findRouteByNumber(1));
     QCOMPARE(ScratchDirectory::readFile(routesPath).at(RouteLayout::kSize), char(RouteLayout::kDeleted));
     QCOMPARE(removed.count(), 2);
@@ -147,14 +147,14 @@ void TestLogHistory::undoingEverythingGivesBackTheFile()
     const QByteArray changed = ScratchDirectory::readFile(m_path);
     QCOMPARE(m_store->history().size(), std::size_t{5});
 
-    while (m_store->undo()) {
+    while (m_store->history().undo()) {
     }
     // The new record keeps its slot, marked deleted; every other byte is as it was.
     const QByteArray undone = ScratchDirectory::readFile(m_path);
     QCOMPARE(undone.left(original.size()), original);
     QCOMPARE(undone.mid(original.size()), deletedBytes(run(0, 4, 26)));
 
-    while (m_store->redo()) {
+    while (m_store->history().redo()) {
     }
     QCOMPARE(ScratchDirectory::readFile(m_path), changed);
 }
@@ -163,16 +163,16 @@ void TestLogHistory::aNewChangeDropsTheUndoneOnes()
 {
     m_store->savePerformance(run(0, 4, 26), -1);
     m_store->savePerformance(run(0, 5, 27), -1);
-    QVERIFY(m_store->undo());
+    QVERIFY(m_store->history().undo());
     QVERIFY(m_store->history().canRedo());
-    QSignalSpy recorded(m_store.get(), &LogStore::changeRecorded);
+    QSignalSpy recorded(&m_store->history(), &LogHistory::changeRecorded);
     m_store->deletePerformance(0);
     QCOMPARE(recorded.count(), 1);
     QVERIFY(!m_store->history().canRedo());
     QCOMPARE(m_store->history().size(), std::size_t{2});
-    QVERIFY(m_store->undo());
-    QVERIFY(m_store->undo());
-    QVERIFY(!m_store->undo());
+    QVERIFY(m_store->history().undo());
+    QVERIFY(m_store->history().undo());
+    QVERIFY(!m_store->history().undo());
     QCOMPARE(recordBytes(m_path, 4).at(0), char(PerformanceRecord::kDeleted));
 }
 
@@ -181,7 +181,7 @@ void TestLogHistory::descriptionsNameDateAndRoute()
     RouteRecord lake;
     lake.setNameText(QStringLiteral("Lake path"));
     QCOMPARE(m_store->saveRoute(lake, std::nullopt).route.number, quint16{2});
-    QSignalSpy recorded(m_store.get(), &LogStore::changeRecorded);
+    QSignalSpy recorded(&m_store->history(), &LogHistory::changeRecorded);
     m_store->deletePerformance(1);
     m_store->savePerformance(run(1, 12, 40), -1);
     m_store->savePerformance(run(1, 13, 41), 2);
@@ -199,7 +199,7 @@ void TestLogHistory::undoBringsBackTheRouteBest()
     m_store->deletePerformance(1);
     QVERIFY(m_store->isRouteBest(0));
     QSignalSpy moved(m_store.get(), &LogStore::routeBestChanged);
-    QVERIFY(m_store->undo());
+    QVERIFY(m_store->history().undo());
     QVERIFY(m_store->isRouteBest(1));
     QVERIFY(!m_store->isRouteBest(0));
     QCOMPARE(moved.count(), 1);
@@ -210,14 +210,14 @@ void TestLogHistory::aLoadEndsTheHistory()
 {
     m_store->savePerformance(run(0, 4, 26), -1);
     m_store->deletePerformance(0);
-    QVERIFY(m_store->undo());
-    QSignalSpy cleared(m_store.get(), &LogStore::historyCleared);
+    QVERIFY(m_store->history().undo());
+    QSignalSpy cleared(&m_store->history(), &LogHistory::historyCleared);
     m_store->loadNamed(m_path);
     QCOMPARE(cleared.count(), 1);
     QVERIFY(!m_store->history().canUndo());
     QVERIFY(!m_store->history().canRedo());
-    QVERIFY(!m_store->undo());
-    QVERIFY(!m_store->redo());
+    QVERIFY(!m_store->history().undo());
+    QVERIFY(!m_store->history().redo());
     // The undone delete stays undone, the new record stays.
     QCOMPARE(recordBytes(m_path, 0).at(0), char(0));
     QCOMPARE(recordBytes(m_path, 3), encoded(run(0, 4, 26)));

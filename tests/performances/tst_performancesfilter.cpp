@@ -267,7 +267,7 @@ void TestPerformancesFilter::changesWhileFilteredFollowTheText()
     // A delete and its undo.
     m_store->deletePerformance(5);
     QCOMPARE(shown(frame), (Records{hidden, lake, 0}));
-    QVERIFY(m_store->undo());
+    QVERIFY(m_store->history().undo());
     QCOMPARE(shown(frame), (Records{hidden, lake, 5, 0}));
     // Cleared, the rows that were hidden are back.
     frame->clearFilter();

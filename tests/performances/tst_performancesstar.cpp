@@ -112,15 +112,15 @@ void TestPerformancesStar::starComesBackWithAnUndo()
     PerformancesFrame* frame = open(kAllYears);
     m_store->deletePerformance(2);
     QCOMPARE(starred(frame), (Records{1, 6, 0}));
-    QVERIFY(m_store->undo());
+    QVERIFY(m_store->history().undo());
     QCOMPARE(starred(frame), (Records{2, 6, 0}));
-    QVERIFY(m_store->redo());
+    QVERIFY(m_store->history().redo());
     QCOMPARE(starred(frame), (Records{1, 6, 0}));
 
     // An undone save of a new best gives the star back to the best before it.
     m_store->savePerformance(performanceOn(Date{1, 5, 1998}, kRiver, ElapsedTime{0, 20, 0}), -1);
     QCOMPARE(starred(frame), (Records{8, 1, 0}));
-    QVERIFY(m_store->undo());
+    QVERIFY(m_store->history().undo());
     QCOMPARE(starred(frame), (Records{1, 6, 0}));
 }
 

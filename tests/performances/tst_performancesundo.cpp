@@ -1,14 +1,13 @@
 // Undo and redo from a performances window: Ctrl+Z and Ctrl+Shift+Z, the menu items and their
 // hints, and every open list following the undone change.
 
+#include "data/loghistory.h"
 #include "data/rankline.h"
 #include "performancestestkit.h"
 #include "resources/commands.h"
-#include "shell/logundostack.h"
 
 #include <QStatusBar>
 #include <QTableView>
-#include <QUndoStack>
 
 using namespace PerformancesTestKit;
 
@@ -111,18 +110,18 @@ void TestPerformancesUndo::menuItemsNameWhatTheyUndo()
 
 void TestPerformancesUndo::aLoadEmptiesTheStack()
 {
-    QUndoStack& stack = LogUndoStack::of(*m_store).stack();
-    QCOMPARE(&LogUndoStack::of(*m_store).stack(), &stack);
+    LogHistory& history = m_store->history();
+    QCOMPARE(&m_store->history(), &history);
     m_store->deletePerformance(4);
     m_store->savePerformance(m_store->performances()->read(2), 2);
-    QCOMPARE(stack.count(), 2);
-    QCOMPARE(stack.undoText(), QStringLiteral("edit of ") + describe(2));
-    stack.undo();
+    QCOMPARE(history.size(), std::size_t{2});
+    QCOMPARE(history.toUndo().description, QStringLiteral("edit of ") + describe(2));
+    history.undo();
     QCOMPARE(m_store->history().doneCount(), std::size_t{1});
     m_store->loadNamed(m_store->path());
-    QCOMPARE(stack.count(), 0);
-    QVERIFY(!stack.canUndo());
-    QVERIFY(!stack.canRedo());
+    QCOMPARE(history.size(), std::size_t{0});
+    QVERIFY(!history.canUndo());
+    QVERIFY(!history.canRedo());
 }
 
 QTEST_MAIN(TestPerformancesUndo)
