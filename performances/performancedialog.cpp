@@ -223,8 +223,8 @@ void PerformanceDialog::connectHandlers()
     for (QSpinBox* field : {static_cast<QSpinBox*>(m_hours), static_cast<QSpinBox*>(m_minutes), static_cast<QSpinBox*>(m_seconds)})
         connect(field, &QSpinBox::valueChanged, this, &PerformanceDialog::takeTime);
     connect(m_routes, &QComboBox::currentIndexChanged, this, &PerformanceDialog::takeRouteFromBox);
-    // Queued: the route form empties itself after its save, and must then show the route again.
-    connect(m_routeDialog, &RouteDialog::routeSaved, this, &PerformanceDialog::routeSaved, Qt::QueuedConnection);
+    connect(m_routes, &QComboBox::activated, this, &PerformanceDialog::routeChosenAgain);
+    connect(m_routeDialog, &RouteDialog::routeSaved, this, &PerformanceDialog::routeSaved);
     connect(&m_store, &LogStore::aboutToLoad, this, [this] { m_logChanged = true; });
     // The pace follows a new distance unit and an edit of the route made in another form.
     connect(&m_store, &LogStore::distanceUnitChanged, this, &PerformanceDialog::showPace);
@@ -260,13 +260,18 @@ int PerformanceDialog::boxIndexOf(quint16 number) const
 
 void PerformanceDialog::chooseRoute(std::optional<quint16> number)
 {
+    showChosenRoute(number);
+    m_routeDialog->load(m_route);
+}
+
+void PerformanceDialog::showChosenRoute(std::optional<quint16> number)
+{
     const std::optional<Route> route = number ? m_store.findRouteByNumber(*number) : std::nullopt;
     m_route = route ? std::optional<quint16>(route->number) : std::nullopt;
     {
         const QSignalBlocker quiet(m_routes);
         m_routes->setCurrentIndex(route ? boxIndexOf(route->number) : -1);
     }
-    m_routeDialog->load(m_route);
     showPace();
 }
 
@@ -276,6 +281,14 @@ void PerformanceDialog::takeRouteFromBox()
     m_rank->clear();
     const QVariant number = m_routes->currentData();
     chooseRoute(number.isValid() ? std::optional<quint16>(number.value<quint16>()) : std::nullopt);
+}
+
+void PerformanceDialog::routeChosenAgain(int index)
+{
+    // The box does not change when the user picks the route it already shows, such as one just
+    // created in the route form; that route is then loaded there to be edited all the same.
+    if (index == m_routes->currentIndex() && m_route && m_routeDialog->editedRoute() != m_route)
+        takeRouteFromBox();
 }
 
 void PerformanceDialog::takeTime()
@@ -349,7 +362,11 @@ void PerformanceDialog::routeSaved(quint16 number)
         m_routes->removeItem(old);
     }
     insertRouteSorted(route->name, number);
-    chooseRoute(number);
+    // The route form goes on as it is: empty for another new route after "~New"; after "~Save"
+    // still describing a new route, or the route it edits. Only a route the user chooses in the
+    // box is loaded there to be edited, so nothing typed next turns a route just created into a
+    // rename of it.
+    showChosenRoute(number);
 }
 
 void PerformanceDialog::routesReloaded()

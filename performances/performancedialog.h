@@ -67,12 +67,16 @@ private:
     std::optional<Route> currentRoute() const;
     /** Makes route `number` (or none) the current one and shows it in the box and the route form. */
     void chooseRoute(std::optional<quint16> number);
+    /** Makes route `number` (or none) the current one and shows it in the box only. */
+    void showChosenRoute(std::optional<quint16> number);
     void takeRouteFromBox();
+    /** The user picked entry `index` of the box, whether or not it changed the box. */
+    void routeChosenAgain(int index);
     void takeTime();
     void showRecord();
     void showTime();
     void showPace();
-    /** The route form stored route `number`: the box gets its name, and the form's route is chosen. */
+    /** The route form stored route `number`: the box gets its name, and that route is chosen in it. */
     void routeSaved(quint16 number);
     int boxIndexOf(quint16 number) const;
     void insertRouteSorted(const QString& name, quint16 number);

@@ -230,6 +230,14 @@ bool RouteDialog::distanceIsValid()
     return false;
 }
 
+void RouteDialog::keepAsStored(const Route& route)
+{
+    // The form keeps its text; a field left alone from now on keeps the bytes just written.
+    m_stored = route.record;
+    m_shownDistance = m_distance->text();
+    m_shownRating = m_rating->text();
+}
+
 RouteRecord RouteDialog::recordFromForm(const QString& name) const
 {
     // An edit starts from the stored record, so that what the user left alone is written back
@@ -270,6 +278,8 @@ bool RouteDialog::save()
         const LogStore::RouteSave saved = m_store.saveRoute(recordFromForm(name), m_route);
         switch (saved.outcome) {
         case LogStore::RouteSave::Outcome::Saved:
+            if (m_route)
+                keepAsStored(saved.route);
             emit routeSaved(saved.route.number);
             m_lastSaveStored = true;
             return true;

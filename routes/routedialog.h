@@ -62,6 +62,8 @@ private:
     /** Refuses a distance that is not a number, saying what the field takes. */
     bool distanceIsValid();
     RouteRecord recordFromForm(const QString& name) const;
+    /** The edited route has been stored from the form as it stands. */
+    void keepAsStored(const Route& route);
 
     LogStore& m_store;
     const bool m_standAlone;

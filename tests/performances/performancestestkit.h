@@ -6,6 +6,7 @@
 #include "data/logstore.h"
 #include "data/performance.h"
 #include "menutestkit.h"
+#include "performances/performancedialog.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
 #include "recordingopener.h"
@@ -111,5 +112,24 @@ inline Performance performanceOn(Date date, quint16 route, ElapsedTime time)
     return p;
 }
 
+/** A performance form on record `index`, or a new one with `route` chosen, placed as its openers place it and shown. */
+inline PerformanceDialog* showPerformanceForm(LogStore& store, qint64 index, std::optional<quint16> route = std::nullopt)
+{
+    auto* dialog = new PerformanceDialog(store, index, route, nullptr);
+    dialog->move(150, 250);
+    dialog->show();
+    return dialog;
+}
+
+/** Deletes the performance forms still open; each takes its route form along. */
+inline void deletePerformanceForms()
+{
+    QList<QPointer<PerformanceDialog>> forms;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<PerformanceDialog*>(widget))
+            forms.append(form);
+    }
+    qDeleteAll(forms);
+}
 
 } // namespace PerformancesTestKit

@@ -8,6 +8,7 @@
 #include "app/helpviewer.h"
 #include "data/formats.h"
 #include "data/performancesfile.h"
+#include "formtestkit.h"
 #include "performances/performancedialog.h"
 #include "performances/timespinbox.h"
 #include "performancestestkit.h"
@@ -81,16 +82,6 @@ struct Form {
     }
 };
 
-void type(QWidget* field, const QString& text)
-{
-    field->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(field))
-        line->selectAll();
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
-        spin->selectAll();
-    QTest::keyClicks(field, text);
-}
-
 void chooseRoute(const Form& form, const QString& name)
 {
     form.routes->setCurrentIndex(form.routes->findText(name));
@@ -140,22 +131,13 @@ void TestPerformanceDialog::init()
 
 void TestPerformanceDialog::cleanup()
 {
-    // A form takes its companion route form along.
-    QList<QPointer<PerformanceDialog>> forms;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* form = qobject_cast<PerformanceDialog*>(widget))
-            forms.append(form);
-    }
-    qDeleteAll(forms);
+    deletePerformanceForms();
     tearDown();
 }
 
 PerformanceDialog* TestPerformanceDialog::open(qint64 index, std::optional<quint16> route)
 {
-    auto* dialog = new PerformanceDialog(*m_store, index, route, nullptr);
-    dialog->move(150, 250);
-    dialog->show();
-    return dialog;
+    return showPerformanceForm(*m_store, index, route);
 }
 
 QByteArray TestPerformanceDialog::logBytes() const
@@ -302,9 +284,9 @@ void TestPerformanceDialog::paceFollowsTheTimeAndTheRoute()
     const Form form(open(-1));
     chooseRoute(form, QStringLiteral("Five"));
     QCOMPARE(form.pace->text(), QString());
-    type(form.minutes, QStringLiteral("25"));
+    typeOver(form.minutes, QStringLiteral("25"));
     QCOMPARE(form.pace->text(), QStringLiteral("8:02")); // 0:25:00 over 5 km
-    type(form.seconds, QStringLiteral("30"));
+    typeOver(form.seconds, QStringLiteral("30"));
     QCOMPARE(form.pace->text(), QStringLiteral("8:12"));
     QCOMPARE(form.time(), QStringLiteral("0:25:30"));
 
@@ -325,8 +307,8 @@ void TestPerformanceDialog::paceFollowsTheTimeAndTheRoute()
     QVERIFY(!form.dialog->routeDialog()->editedRoute());
 
     chooseRoute(form, QStringLiteral("Five"));
-    type(form.minutes, QStringLiteral("0"));
-    type(form.seconds, QStringLiteral("0"));
+    typeOver(form.minutes, QStringLiteral("0"));
+    typeOver(form.seconds, QStringLiteral("0"));
     QCOMPARE(form.time(), QStringLiteral("0:00:00"));
     QCOMPARE(form.pace->text(), QString());
 }
@@ -404,7 +386,7 @@ void TestPerformanceDialog::rankLineTellsWhereTheWorkoutStands()
     const Form form(open(-1));
     QCOMPARE(form.rank->text(), QString());
     chooseRoute(form, QStringLiteral("Loop"));
-    type(form.minutes, QStringLiteral("26"));
+    typeOver(form.minutes, QStringLiteral("26"));
     form.dialog->saveAndClear();
     const std::uint32_t stored = m_store->performances()->count() - 1;
     QVERIFY(form.rank->text().startsWith(QStringLiteral("2nd best of 4 on Loop, 0:01:00 behind your best")));
@@ -429,10 +411,10 @@ void TestPerformanceDialog::saveNewAppendsListsAndClears()
     const Form form(open(-1));
     form.date->setDate(QDate(1998, 3, 17));
     chooseRoute(form, QStringLiteral("Lake"));
-    type(form.minutes, QStringLiteral("48"));
-    type(form.seconds, QStringLiteral("7"));
-    type(form.temperature, QStringLiteral("-5"));
-    type(form.weight, QStringLiteral("71"));
+    typeOver(form.minutes, QStringLiteral("48"));
+    typeOver(form.seconds, QStringLiteral("7"));
+    typeOver(form.temperature, QStringLiteral("-5"));
+    typeOver(form.weight, QStringLiteral("71"));
     form.heartRate->clear(); // an empty field stores 0: not measured
     form.effort->setValue(0);
     const QString notes(100, QLatin1Char('n')); // the whole field, with no terminator
@@ -483,8 +465,8 @@ void TestPerformanceDialog::saveEditedOverwritesThenAppends()
     const Records before = listed(window);
     const Form form(open(1));
     QCOMPARE(form.routes->currentText(), QStringLiteral("Hill"));
-    type(form.minutes, QStringLiteral("50"));
-    type(form.weight, QStringLiteral("70"));
+    typeOver(form.minutes, QStringLiteral("50"));
+    typeOver(form.weight, QStringLiteral("70"));
     form.dialog->newButton()->click();
 
     QCOMPARE(m_store->performances()->count(), count);
@@ -495,7 +477,7 @@ void TestPerformanceDialog::saveEditedOverwritesThenAppends()
     QCOMPARE(form.dialog->editedIndex(), qint64{-1});
 
     chooseRoute(form, QStringLiteral("River"));
-    type(form.minutes, QStringLiteral("20"));
+    typeOver(form.minutes, QStringLiteral("20"));
     form.dialog->newButton()->click();
     QCOMPARE(m_store->performances()->count(), count + 1);
     QCOMPARE(m_store->performances()->read(count).routeNumber, kRiver);
@@ -535,9 +517,9 @@ void TestPerformanceDialog::saveRefused()
     const Form form(open(-1));
     if (!route.isEmpty())
         chooseRoute(form, route);
-    type(form.minutes, QStringLiteral("30"));
+    typeOver(form.minutes, QStringLiteral("30"));
     QLineEdit* fields[] = {form.temperature, form.weight, form.heartRate};
-    type(fields[field], typed);
+    typeOver(fields[field], typed);
     {
         MessageBoxCloser closer;
         form.dialog->newButton()->click();
@@ -556,7 +538,7 @@ void TestPerformanceDialog::saveRefused()
 void TestPerformanceDialog::recordDeletedMeanwhileIsNotWrittenOver()
 {
     const Form form(open(2));
-    type(form.minutes, QStringLiteral("11"));
+    typeOver(form.minutes, QStringLiteral("11"));
     m_store->deletePerformance(2);
     const QByteArray bytes = logBytes();
     {
@@ -578,7 +560,7 @@ void TestPerformanceDialog::recordDeletedMeanwhileIsNotWrittenOver()
 void TestPerformanceDialog::routeDeletedMeanwhileIsNotUsed()
 {
     const Form form(open(-1, kLake));
-    type(form.minutes, QStringLiteral("40"));
+    typeOver(form.minutes, QStringLiteral("40"));
     QVERIFY(!form.pace->text().isEmpty());
     m_store->removeRoute(kLake);
     const QByteArray bytes = logBytes();
@@ -603,13 +585,9 @@ void TestPerformanceDialog::routeCreatedInTheCompanionFormIsChosen()
     const Form form(open(-1));
     RouteDialog* companion = form.dialog->routeDialog();
     const auto fields = companion->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    type(fields[0], QStringLiteral("Park"));
-    type(fields[1], QStringLiteral("4"));
-    QPushButton* save = nullptr;
-    for (QPushButton* button : companion->findChildren<QPushButton*>()) {
-        if (button->text() == QStringLiteral("&Save"))
-            save = button;
-    }
+    typeOver(fields[0], QStringLiteral("Park"));
+    typeOver(fields[1], QStringLiteral("4"));
+    QPushButton* save = buttonReading(companion, QStringLiteral("&Save"));
     QVERIFY(save);
     save->click();
 
@@ -618,15 +596,19 @@ void TestPerformanceDialog::routeCreatedInTheCompanionFormIsChosen()
     QTRY_COMPARE(form.dialog->currentRouteNumber(), std::optional<quint16>(park->number));
     QCOMPARE(form.routeNames(), (QStringList{"Hill", "Lake", "Park", "River"}));
     QCOMPARE(form.routes->currentText(), QStringLiteral("Park"));
-    QCOMPARE(companion->editedRoute(), std::optional<quint16>(park->number));
+    // The companion form keeps its text and still describes a new route.
+    QCOMPARE(fields[0]->text(), QStringLiteral("Park"));
+    QCOMPARE(companion->editedRoute(), std::nullopt);
 
-    // Renamed in the companion form, the entry follows, still chosen.
-    type(fields[0], QStringLiteral("Bay"));
+    // Picked in the box, the route is edited there; renamed, its entry follows, still chosen.
+    QVERIFY(pickFromList(form.routes, QStringLiteral("Park")));
+    QCOMPARE(companion->editedRoute(), std::optional<quint16>(park->number));
+    typeOver(fields[0], QStringLiteral("Bay"));
     save->click();
     QTRY_COMPARE(form.routeNames(), (QStringList{"Bay", "Hill", "Lake", "River"}));
     QCOMPARE(form.routes->currentText(), QStringLiteral("Bay"));
 
-    type(form.minutes, QStringLiteral("20"));
+    typeOver(form.minutes, QStringLiteral("20"));
     form.dialog->newButton()->click();
     const Performance stored = m_store->performances()->read(m_store->performances()->count() - 1);
     QCOMPARE(stored.routeNumber, park->number);
