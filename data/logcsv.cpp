@@ -13,10 +13,12 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <deque>
 #include <cstdio>
+#include <deque>
+#include <utility>
 
 namespace LogCsv {
 
@@ -40,10 +42,13 @@ QString enteredNumber(int value)
 
 using Field = QByteArrayView;
 
+/** A line of our own export is under 400 bytes; past this a line is no line of a log. */
+constexpr qsizetype kLongestLine = 64 * 1024;
+
 /**
  * Reads the records of RFC 4180 text, keeping count of the lines, quoted line breaks included.
- * Fields are views of the text; only a quoted field with doubled quotes is copied, so a large
- * file is read with almost no allocations.
+ * A line may end in CR LF, LF or a lone CR (old Mac text). Fields are views of the text; only a
+ * quoted field with doubled quotes is copied, so a large file is read with almost no allocations.
  */
 class Reader final {
 public:
@@ -62,6 +67,7 @@ public:
     {
         fields.clear();
         m_unescaped.clear();
+        m_limit = std::min(m_bytes.size(), m_pos + kLongestLine);
         for (;;) {
             Field field;
             if (peek() == '"') {
@@ -72,7 +78,8 @@ public:
             }
             fields.push_back(field);
             if (peek() == ',') {
-                ++m_pos;
+                if (++m_pos > m_limit)
+                    return tooLong();
                 continue;
             }
             endOfLine();
@@ -82,35 +89,38 @@ public:
 
 private:
     char peek() const { return m_pos < m_bytes.size() ? m_bytes.at(m_pos) : '\0'; }
-    bool crlfAt(qsizetype at) const { return at + 1 < m_bytes.size() && m_bytes.at(at) == '\r' && m_bytes.at(at + 1) == '\n'; }
-    bool atLineEnd() const { return atEnd() || peek() == '\n' || crlfAt(m_pos) || (peek() == '\r' && m_pos + 1 == m_bytes.size()); }
+    bool atLineEnd() const { return atEnd() || peek() == '\n' || peek() == '\r'; }
+    static QString tooLong() { return QStringLiteral("the line is too long (over %1 KiB)").arg(kLongestLine / 1024); }
 
     void endOfLine()
     {
+        const qsizetype start = m_pos;
         if (peek() == '\r')
             ++m_pos;
-        if (peek() == '\n') {
+        if (peek() == '\n')
             ++m_pos;
+        if (m_pos > start)
             ++m_line;
-        }
     }
 
     std::optional<QString> readQuoted(Field& field)
     {
         const qsizetype start = ++m_pos;
         bool doubled = false;
+        char previous = '\0';
         for (;;) {
-            if (atEnd())
-                return QStringLiteral("a quoted field is not closed");
+            if (m_pos >= m_limit)
+                return atEnd() ? QStringLiteral("a quoted field is not closed") : tooLong();
             const char c = m_bytes.at(m_pos++);
             if (c == '"') {
                 if (peek() != '"')
                     break;
                 doubled = true;
                 ++m_pos;
-            } else if (c == '\n') {
+            } else if (c == '\r' || (c == '\n' && previous != '\r')) {
                 ++m_line;
             }
+            previous = c;
         }
         field = Field(m_bytes.constData() + start, m_pos - 1 - start);
         if (doubled) {
@@ -125,17 +135,21 @@ private:
     std::optional<QString> readPlain(Field& field)
     {
         const qsizetype start = m_pos;
-        while (!atEnd() && peek() != ',' && peek() != '\n' && !(peek() == '\r' && atLineEnd())) {
+        while (m_pos < m_limit && peek() != ',' && !atLineEnd()) {
             if (peek() == '"')
                 return QStringLiteral("a quote inside a field that does not start with one");
             ++m_pos;
         }
+        if (peek() != ',' && !atLineEnd())
+            return tooLong();
         field = Field(m_bytes.constData() + start, m_pos - start);
         return std::nullopt;
     }
 
     const QByteArray& m_bytes;
     qsizetype m_pos = 0;
+    /** Where the record being read would pass the longest line. */
+    qsizetype m_limit = 0;
     int m_line = 1;
     std::deque<QByteArray> m_unescaped;
 };
@@ -168,9 +182,29 @@ Field field(const std::vector<Field>& fields, const ColumnMap& map, Column colum
     return at >= 0 && at < static_cast<int>(fields.size()) ? fields[at].trimmed() : Field();
 }
 
+/** A text field as the log keeps it: UTF-8 as it is, anything else as an older 8-bit program wrote it. */
+QString decoded(Field bytes)
+{
+    return Text::isUtf8(bytes.data(), bytes.size()) ? QString::fromUtf8(bytes) : Text::fromWindows1252(bytes.data(), bytes.size());
+}
+
+/** A text as a message quotes it: on one line, control characters made visible, cut to a readable length. */
+QString shown(QString text)
+{
+    constexpr qsizetype kLongestShown = 60;
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    if (text.size() <= kLongestShown)
+        return text;
+    const qsizetype cut = text.at(kLongestShown - 1).isHighSurrogate() ? kLongestShown - 1 : kLongestShown;
+    return text.left(cut) + QStringLiteral("...");
+}
+
 QString shown(Field text)
 {
-    return QString::fromUtf8(text);
+    return shown(decoded(text));
 }
 
 /** The digits of `text` from `first`, `count` of them, as a number; -1 when one is no digit. */
@@ -251,8 +285,34 @@ std::optional<QString> readEffort(Field text, quint8& effort)
     return QStringLiteral("the effort \"%1\" is none of Very Hard, Hard, Moderate, Easy, Very Easy").arg(shown(text));
 }
 
+/** The unit a distance is given in: the words export writes and the ones a person would write. */
+std::optional<QString> readDistanceUnit(Field text, DistanceUnit distanceUnit, DistanceUnit& unit)
+{
+    static const std::array<std::pair<const char*, DistanceUnit>, 8> words = {{{"kilometres", DistanceUnit::Kilometres},
+                                                                             {"kilometre", DistanceUnit::Kilometres},
+                                                                             {"kilometers", DistanceUnit::Kilometres},
+                                                                             {"kilometer", DistanceUnit::Kilometres},
+                                                                             {"km", DistanceUnit::Kilometres},
+                                                                             {"miles", DistanceUnit::Miles},
+                                                                             {"mile", DistanceUnit::Miles},
+                                                                             {"mi", DistanceUnit::Miles}}};
+    unit = distanceUnit; // a file without units gives distances in the log's unit
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const auto& [word, meant] : words) {
+        if (text.compare(QByteArrayView(word), Qt::CaseInsensitive) == 0) {
+            unit = meant;
+            return std::nullopt;
+        }
+    }
+    return QStringLiteral("the distance unit \"%1\" is neither kilometres (km) nor miles (mi)").arg(shown(text));
+}
+
 std::optional<QString> readDistance(Field text, Field unitText, DistanceUnit distanceUnit, std::optional<float>& distance)
 {
+    DistanceUnit unit = distanceUnit;
+    if (auto error = readDistanceUnit(unitText, distanceUnit, unit))
+        return error;
     if (text.isEmpty())
         return std::nullopt;
     double value = 0.0;
@@ -260,52 +320,30 @@ std::optional<QString> readDistance(Field text, Field unitText, DistanceUnit dis
     if (failure != std::errc() || end != text.data() + text.size() || !(value > 0.0) || value > 1e9)
         return QStringLiteral("the distance \"%1\" is not a number above 0").arg(shown(text));
     // A file written with the other unit gives routes that mean the same distance here.
-    if (unitText.compare("miles", Qt::CaseInsensitive) == 0 && distanceUnit == DistanceUnit::Kilometres)
+    if (unit == DistanceUnit::Miles && distanceUnit == DistanceUnit::Kilometres)
         value *= Units::kKilometresPerMile;
-    else if (unitText.compare("kilometres", Qt::CaseInsensitive) == 0 && distanceUnit == DistanceUnit::Miles)
+    else if (unit == DistanceUnit::Kilometres && distanceUnit == DistanceUnit::Miles)
         value /= Units::kKilometresPerMile;
     distance = static_cast<float>(value);
     return std::nullopt;
 }
 
-/** Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF). */
-bool isValidUtf8(Field text)
+/** Notes keep their blanks (only the other columns are trimmed) and are stored as UTF-8. */
+std::optional<QString> readNotes(Field notes, Performance& p)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size;) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        char32_t code = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            code = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            code = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= size)
-            return false; // cut off at the end
-        for (int k = 1; k <= extra; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (bytes[i + k] & 0x3F);
-        }
-        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += extra + 1;
+    if (notes.contains('\0'))
+        return QStringLiteral("the notes hold a NUL byte");
+    QByteArray converted;
+    if (!Text::isUtf8(notes.data(), notes.size())) {
+        converted = Text::fromWindows1252(notes.data(), notes.size()).toUtf8();
+        notes = Field(converted);
     }
-    return true;
+    if (notes.size() > qsizetype{PerformanceRecord::kNotesSize})
+        return QStringLiteral("the notes are longer than %1 bytes").arg(PerformanceRecord::kNotesSize);
+    // As setNotesText stores it, without the round trip through a QString.
+    std::copy(notes.begin(), notes.end(), p.notes.begin());
+    std::fill(p.notes.begin() + notes.size(), p.notes.end(), '\0');
+    return std::nullopt;
 }
 
 /** The route names met so far, by their bytes: whether the route exists or an earlier line creates it. */
@@ -323,7 +361,7 @@ public:
         const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
         auto found = m_names.find(key);
         if (found == m_names.end()) {
-            const QString name = QString::fromUtf8(bytes);
+            const QString name = decoded(bytes);
             found = m_names.insert(QByteArray(bytes.data(), bytes.size()), KnownRoute{name, m_routes.findByName(name).has_value()});
         }
         return *found;
@@ -334,23 +372,40 @@ private:
     QHash<QByteArray, KnownRoute> m_names;
 };
 
+/**
+ * The route a line names and, for a route that is not known yet, the distance to create it with.
+ * Only a name that is to be stored must fit the route's field: a known one may be an older
+ * program's full-width name that reads back longer.
+ */
+std::optional<QString> readRoute(const std::vector<Field>& fields, const ColumnMap& map, RouteNames& names, DistanceUnit distanceUnit,
+                                 ImportRow& row, KnownRoute*& route)
+{
+    const Field routeBytes = field(fields, map, kRoute);
+    if (routeBytes.isEmpty())
+        return QStringLiteral("no route is named");
+    if (routeBytes.contains('\0'))
+        return QStringLiteral("the route name holds a NUL byte");
+    KnownRoute& found = names.find(routeBytes);
+    if (!found.known && found.name.toUtf8().size() > qsizetype{RouteLayout::kNameSize})
+        return QStringLiteral("the route name \"%1\" is longer than %2 bytes").arg(shown(found.name)).arg(RouteLayout::kNameSize);
+    row.routeName = found.name;
+    if (auto error = readDistance(field(fields, map, kDistance), field(fields, map, kDistanceUnit), distanceUnit, row.distance))
+        return error;
+    if (!found.known && !row.distance)
+        return QStringLiteral("the route \"%1\" does not exist and the line gives no distance for it").arg(shown(found.name));
+    route = &found;
+    return std::nullopt;
+}
+
 std::optional<QString> readRow(const std::vector<Field>& fields, const ColumnMap& map, RouteNames& names, DistanceUnit distanceUnit,
                                ImportRow& row)
 {
     Performance& p = row.performance;
     if (auto error = readDate(field(fields, map, kDate), p.date))
         return error;
-    const Field routeBytes = field(fields, map, kRoute);
-    if (routeBytes.isEmpty())
-        return QStringLiteral("no route is named");
-    if (routeBytes.size() > qsizetype{RouteLayout::kNameSize})
-        return QStringLiteral("the route name \"%1\" is longer than %2 bytes").arg(shown(routeBytes)).arg(RouteLayout::kNameSize);
-    KnownRoute& route = names.find(routeBytes);
-    row.routeName = route.name;
-    if (auto error = readDistance(field(fields, map, kDistance), field(fields, map, kDistanceUnit), distanceUnit, row.distance))
+    KnownRoute* route = nullptr;
+    if (auto error = readRoute(fields, map, names, distanceUnit, row, route))
         return error;
-    if (!route.known && !row.distance)
-        return QStringLiteral("the route \"%1\" does not exist and the line gives no distance for it").arg(route.name);
     if (auto error = readTime(field(fields, map, kTime), p.time))
         return error;
     if (auto error = readEffort(field(fields, map, kEffort), p.effort))
@@ -365,19 +420,20 @@ std::optional<QString> readRow(const std::vector<Field>& fields, const ColumnMap
     if (auto error = readNumber(field(fields, map, kHeartRate), "heart rate", 0, 255, value))
         return error;
     p.heartRate = static_cast<quint8>(value);
-    // Notes keep their blanks: only the other columns are trimmed.
     const int notesAt = map[kNotes];
-    const Field notes = notesAt >= 0 && notesAt < static_cast<int>(fields.size()) ? fields[notesAt] : Field();
-    if (notes.size() > qsizetype{PerformanceRecord::kNotesSize})
-        return QStringLiteral("the notes are longer than %1 bytes").arg(PerformanceRecord::kNotesSize);
-    if (isValidUtf8(notes)) {
-        // As setNotesText stores it, without the round trip through a QString.
-        std::copy(notes.begin(), notes.end(), p.notes.begin());
-        std::fill(p.notes.begin() + notes.size(), p.notes.end(), '\0');
-    } else {
-        p.setNotesText(QString::fromUtf8(notes));
-    }
-    route.known = true; // a later line of a route this one creates needs no distance
+    if (auto error = readNotes(notesAt >= 0 ? fields[notesAt] : Field(), p))
+        return error;
+    route->known = true; // a later line of a route this one creates needs no distance
+    return std::nullopt;
+}
+
+/** Every line has the header's fields: fewer is a line cut short, more a comma that was not quoted. */
+std::optional<QString> checkFieldCount(std::size_t count, std::size_t headerCount)
+{
+    if (count < headerCount)
+        return QStringLiteral("the line has %1 of the header's %2 fields: it is cut short").arg(count).arg(headerCount);
+    if (count > headerCount)
+        return QStringLiteral("the line has %1 fields, the header only %2: a field with a comma must be in quotes").arg(count).arg(headerCount);
     return std::nullopt;
 }
 
@@ -490,6 +546,7 @@ ParsedImport parse(const QByteArray& bytes, const RouteTable& routes, DistanceUn
         return ParsedImport{{}, ImportError{1, *error}};
     if (auto error = mapColumns(fields, map))
         return ParsedImport{{}, ImportError{1, *error}};
+    const std::size_t headerCount = fields.size();
     result.rows.reserve(static_cast<std::size_t>(bytes.count('\n')));
     qint64 reported = 0;
     while (!reader.atEnd()) {
@@ -498,6 +555,8 @@ ParsedImport parse(const QByteArray& bytes, const RouteTable& routes, DistanceUn
             return ParsedImport{{}, ImportError{lineNumber, *error}};
         if (fields.size() == 1 && fields.front().isEmpty())
             continue; // a blank line
+        if (auto error = checkFieldCount(fields.size(), headerCount))
+            return ParsedImport{{}, ImportError{lineNumber, *error}};
         ImportRow& row = result.rows.emplace_back();
         row.line = lineNumber;
         if (auto error = readRow(fields, map, names, distanceUnit, row))

@@ -72,9 +72,11 @@ struct ParsedImport {
 
 /**
  * Reads and checks every line of `bytes`; the header names the columns in any order, unknown
- * columns are ignored. The first bad line stops the reading with its error. A route that is not
- * in `routes` must come with a distance. `progress` is told the bytes read so far now and then;
- * it returns false to stop (the result then has an error on line 0).
+ * columns are ignored. The first bad line stops the reading with its error. Lines end in CR LF,
+ * LF or a lone CR, and each has as many fields as the header. A route that is not in `routes`
+ * must come with a distance, in kilometres or miles (converted to `distanceUnit`). A route name
+ * or notes that are not UTF-8 are read as Windows-1252. `progress` is told the bytes read so far
+ * now and then; it returns false to stop (the result then has an error on line 0).
  */
 ParsedImport parse(const QByteArray& bytes, const RouteTable& routes, DistanceUnit distanceUnit,
                    const std::function<bool(qint64)>& progress = {});
