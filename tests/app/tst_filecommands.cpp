@@ -105,8 +105,12 @@ private slots:
         frame->log().savePerformance(performanceOn(2002, 2), -1);
         QCOMPARE(nodeCount(*frame->treeModel()), 3);
 
+        // A log with workouts is let go only after the exit question has been answered Yes.
+        ModalAnswer box = ModalAnswer::pressing(QMessageBox::Yes);
         frame->command(Commands::New);
 
+        QVERIFY(box.seen());
+        QCOMPARE(box.text(), QStringLiteral("Untitled not saved. Are you sure you want to exit?"));
         QCOMPARE(frame->log().performances()->count(), 0u);
         QCOMPARE(QFileInfo(m_env->untitledPath()).size(), qint64(0));
         QCOMPARE(nodeCount(*frame->treeModel()), 1);
