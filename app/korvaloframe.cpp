@@ -198,16 +198,18 @@ void KorvaloFrame::openPerformancesForKey(const DateKey& key)
         openNode(*node);
 }
 
-void KorvaloFrame::guarded(const std::function<void()>& action, const QString& failureText)
+bool KorvaloFrame::guarded(const std::function<void()>& action, const QString& failureText)
 {
     try {
         action();
+        return true;
     } catch (const ForeignFileError& error) {
         // The one refusal that names its reason: the log that was open stays open.
         Messages::whoa(this, error.text());
     } catch (const CError& error) {
         Messages::whoa(this, failureText.isEmpty() ? error.text() : failureText);
     }
+    return false;
 }
 
 void KorvaloFrame::tellOfDamagedRecords(std::uint32_t damaged)
@@ -220,7 +222,8 @@ void KorvaloFrame::tellOfDamagedRecords(std::uint32_t damaged)
 
 void KorvaloFrame::newLog()
 {
-    guarded([this] { m_log.newUntitled(); });
+    if (mayLetGoOfUntitled())
+        guarded([this] { m_log.newUntitled(); });
 }
 
 void KorvaloFrame::openLog()
@@ -228,22 +231,61 @@ void KorvaloFrame::openLog()
     const std::optional<QString> path = m_chooser->chooseLogToOpen(this);
     if (!path)
         return;
-    guarded([this, &path] { m_log.openExisting(*path); }, Strings::text(Strings::CouldNotOpen));
+    openInPlace(*path);
 }
 
-void KorvaloFrame::saveLogAs()
+bool KorvaloFrame::saveLogAs()
 {
     const std::optional<QString> target = m_chooser->chooseSaveAsTarget(this);
     if (!target)
-        return;
-    guarded([this, &target] { m_log.saveAs(*target); }, Strings::text(Strings::CouldNotSave));
+        return false;
+    return guarded([this, &target] { m_log.saveAs(*target); }, Strings::text(Strings::CouldNotSave));
 }
 
 void KorvaloFrame::dropLog(const QString& path)
 {
     // A dropped log is taken like one chosen with Open: a log that cannot be opened is reported
     // and the program goes on with the log it has.
-    guarded([this, &path] { m_log.openExisting(path); }, Strings::text(Strings::CouldNotOpen));
+    openInPlace(path);
+}
+
+void KorvaloFrame::openInPlace(const QString& path)
+{
+    const QString failure = Strings::text(Strings::CouldNotOpen);
+    if (holdsUnsavedWorkouts()) {
+        // Nobody is asked about a log that then cannot be opened. Without a question the open
+        // itself checks, before it lets the open log go.
+        if (!guarded([this, &path] { m_log.checkOpenable(path); }, failure) || !mayLetGoOfUntitled())
+            return;
+    }
+    guarded([this, &path] { m_log.openExisting(path); }, failure);
+}
+
+bool KorvaloFrame::holdsUnsavedWorkouts() const
+{
+    const std::shared_ptr<const PerformancesFile> file = m_log.performances();
+    if (!m_log.isUntitled() || !file)
+        return false;
+    try {
+        return file->hasLiveRecord();
+    } catch (const CError&) {
+        return true; // a log that cannot be read through is not thrown away unasked
+    }
+}
+
+bool KorvaloFrame::mayLetGoOfUntitled()
+{
+    if (!holdsUnsavedWorkouts())
+        return true;
+    switch (Messages::askWhoaOrSaveAs(this, Strings::text(Strings::UntitledNotSaved))) {
+    case Messages::Answer::Yes:
+        return true;
+    case Messages::Answer::SaveAs:
+        return saveLogAs();
+    case Messages::Answer::No:
+        break;
+    }
+    return false;
 }
 
 void KorvaloFrame::showPreferences()

@@ -69,10 +69,23 @@ private:
 
     void newLog();
     void openLog();
-    void saveLogAs();
+    /** Whether the open log was copied and the copy loaded; false when cancelled or failed. */
+    bool saveLogAs();
     void dropLog(const QString& path);
-    /** Runs a file command; a failure shows `failureText`, or the error's own text when empty. */
-    void guarded(const std::function<void()>& action, const QString& failureText = {});
+    /** Open and drop: `path`, once it has shown that it can be opened, in place of the open log. */
+    void openInPlace(const QString& path);
+    /** Whether letting go of the open log would throw workouts away: an untitled log with records. */
+    bool holdsUnsavedWorkouts() const;
+    /**
+     * Before New, Open or a drop lets go of an untitled log that holds workouts, asks as quitting
+     * does, with Save as... besides; whether the command may go on.
+     */
+    bool mayLetGoOfUntitled();
+    /**
+     * Runs a file command; a failure shows `failureText`, or the error's own text when empty.
+     * Whether the command succeeded.
+     */
+    bool guarded(const std::function<void()>& action, const QString& failureText = {});
 
     /** Says how many records of the loaded log were left out as damaged. */
     void tellOfDamagedRecords(std::uint32_t damaged);

@@ -137,6 +137,15 @@ void LogStore::openExisting(const QString& path)
     switchTo(prepare(path, false, RecordFile::OpenMode::OpenExisting), UntitledLog::Discard);
 }
 
+void LogStore::checkOpenable(const QString& path) const
+{
+    const QString currentDirectory = QDir::currentPath();
+    const PreparedLog log = prepare(path, false, RecordFile::OpenMode::OpenExisting);
+    log.file->close();
+    // Preparing a named log enters its directory to read its routes.
+    QDir::setCurrent(currentDirectory);
+}
+
 void LogStore::saveAs(const QString& target)
 {
     if (!m_file)

@@ -94,6 +94,11 @@ public:
      */
     void openExisting(const QString& path);
     /**
+     * Runs every check of openExisting on `path` and lets the file go again: throws as it would,
+     * and changes nothing, neither the open log nor the current directory.
+     */
+    void checkOpenable(const QString& path) const;
+    /**
      * Save as: copies the log to `target` (from the open file itself, so a log deleted meanwhile is
      * saved too), carries the routes along and loads the copy. Only when both copies are whole and
      * loaded is the current log given up; on a failure what was written is removed again.

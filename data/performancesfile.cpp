@@ -81,6 +81,13 @@ void PerformancesFile::markDeleted(std::uint32_t index)
     m_file.markDeleted(index);
 }
 
+bool PerformancesFile::hasLiveRecord() const
+{
+    return m_file.find([](const char* record) {
+        return static_cast<unsigned char>(record[PerformanceRecord::kStatus]) != PerformanceRecord::kDeleted;
+    });
+}
+
 bool PerformancesFile::usesRoute(quint16 number) const
 {
     // Deleted and damaged records hold no route: neither must block deleting a route.

@@ -40,6 +40,8 @@ public:
     /** Appends `performances` in one write and one sync; returns the index of the first. */
     std::uint32_t appendMany(const std::vector<Performance>& performances);
     void markDeleted(std::uint32_t index);
+    /** Whether any record is not deleted, a damaged one included: what deleting the file would lose. */
+    bool hasLiveRecord() const;
     /** Whether a live record refers to route `number`. */
     bool usesRoute(quint16 number) const;
 

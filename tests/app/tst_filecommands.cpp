@@ -5,6 +5,7 @@
 #include "app/datetreeview.h"
 #include "frametestkit.h"
 #include "data/routesfile.h"
+#include "droptestkit.h"
 #include "loggenerator.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
@@ -23,15 +24,6 @@
 
 namespace {
 
-/** A copy of the fixture with the type stamped on it, the way the program leaves a log. */
-QString stampedLog(const ScratchDirectory& env, const QString& fixture, const QString& name)
-{
-    const QString path = env.copyFixture(fixture, name);
-    PerformancesFile file;
-    file.open(path);
-    return path;
-}
-
 Performance performanceOn(quint16 year, quint8 month)
 {
     Performance p;
@@ -47,13 +39,6 @@ int nodeCount(const QAbstractItemModel& model, const QModelIndex& parent = {})
     return count;
 }
 
-std::unique_ptr<QMimeData> filesData(const QList<QUrl>& urls)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    return data;
-}
-
 } // namespace
 
 class TestFileCommands final : public QObject {
@@ -66,41 +51,16 @@ private:
 
     std::unique_ptr<KorvaloFrame> frameOn(const std::optional<QString>& path) { return ::frameOn(path, &m_chooser); }
 
-    /** Drags `data` to `pos` of the tree's empty space and reports whether the tree would take it. */
+    /** Drags `data` to `pos` of the tree's viewport and reports whether the tree would take it. */
     static bool dragIsTaken(KorvaloFrame& frame, const QMimeData& data, const QPoint& pos,
                             Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
     {
-        QWidget* viewport = frame.tree()->viewport();
-        QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        return move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
+        return ::dragIsTaken(frame.tree()->viewport(), data, pos, actions);
     }
 
-    /**
-     * Drags `data` over `pos` and lets go there; whether the tree took the drop. A drag the tree
-     * refused on entering never ends in a drop on it.
-     */
-    static bool drop(KorvaloFrame& frame, const QMimeData& data, const QPoint& pos,
-                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
+    static bool drop(KorvaloFrame& frame, const QMimeData& data, const QPoint& pos)
     {
-        QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(frame.tree()->viewport(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(frame.tree()->viewport(), &move);
-        QDropEvent dropped(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(frame.tree()->viewport(), &dropped);
-        return dropped.isAccepted();
-    }
-
-    static QPoint emptySpace(const KorvaloFrame& frame)
-    {
-        return QPoint(5, frame.tree()->viewport()->height() - 5);
+        return dropOn(frame.tree()->viewport(), data, pos);
     }
 
 private slots:
@@ -145,8 +105,12 @@ private slots:
         frame->log().savePerformance(performanceOn(2002, 2), -1);
         QCOMPARE(nodeCount(*frame->treeModel()), 3);
 
+        // A log with workouts is let go only after the exit question has been answered Yes.
+        ModalAnswer box = ModalAnswer::pressing(QMessageBox::Yes);
         frame->command(Commands::New);
 
+        QVERIFY(box.seen());
+        QCOMPARE(box.text(), QStringLiteral("Untitled not saved. Are you sure you want to exit?"));
         QCOMPARE(frame->log().performances()->count(), 0u);
         QCOMPARE(QFileInfo(m_env->untitledPath()).size(), qint64(0));
         QCOMPARE(nodeCount(*frame->treeModel()), 1);
