@@ -49,11 +49,11 @@ GraphPlot::~GraphPlot() = default;
 void GraphPlot::createActions()
 {
     m_menu = new QMenu(this);
-    m_showAllAction = m_menu->addAction(QStringLiteral("Show &all"), this, &GraphPlot::showAll);
-    m_showAllAction->setObjectName(QStringLiteral("showAll"));
-    m_showAllAction->setShortcut(Qt::Key_Home);
-    m_showAllAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(m_showAllAction);
+    QAction* showAll = m_menu->addAction(QStringLiteral("Show &all"), this, &GraphPlot::showAll);
+    showAll->setObjectName(QStringLiteral("showAll"));
+    showAll->setShortcut(Qt::Key_Home);
+    showAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(showAll);
 
     m_trendAction = m_menu->addAction(QString());
     m_trendAction->setObjectName(QStringLiteral("showTrend"));

@@ -77,7 +77,6 @@ public:
     };
     std::vector<PlacedLabel> placedLabels() const;
 
-    QAction* showAllAction() const { return m_showAllAction; }
     QAction* trendAction() const { return m_trendAction; }
     QAction* saveImageAction() const { return m_saveImageAction; }
     QMenu* contextMenu() const { return m_menu; }
@@ -127,7 +126,6 @@ private:
     bool m_dragMoved = false;
 
     QMenu* m_menu = nullptr;
-    QAction* m_showAllAction = nullptr;
     QAction* m_trendAction = nullptr;
     QAction* m_saveImageAction = nullptr;
     ImageFileChooser m_chooseImageFile;
