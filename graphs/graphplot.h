@@ -2,6 +2,7 @@
 
 #include "data/graphseries.h"
 #include "graphs/graphgeometry.h"
+#include "graphs/graphscene.h"
 #include "graphs/graphvalueformat.h"
 #include "graphs/valueaxis.h"
 
@@ -30,8 +31,6 @@ public:
 
     /** How near the pointer must be to a square's centre to hit it, in pixels either way. */
     static constexpr double kHitRadius = 6.0;
-    /** Half the side of a square, in pixels. */
-    static constexpr int kSquareHalf = 3;
 
     explicit GraphPlot(QWidget* parent = nullptr);
     ~GraphPlot() override;
@@ -70,12 +69,7 @@ public:
     QString toolTipText(std::size_t index) const;
 
     /** Where each drawn label goes: the labels that fit, left to right, none overlapping. */
-    struct PlacedLabel {
-        std::size_t index;
-        QRectF rect;
-        QString text;
-    };
-    std::vector<PlacedLabel> placedLabels() const;
+    std::vector<GraphLabel> placedLabels() const;
 
     QAction* trendAction() const { return m_trendAction; }
     QAction* saveImageAction() const { return m_saveImageAction; }
@@ -104,6 +98,8 @@ protected:
 
 private:
     void createActions();
+    /** What the next paint draws, as it stands now. */
+    GraphScene scene() const;
     void setView(GraphView view);
     double longestLabelWidth() const;
     int wantedTicks() const;
