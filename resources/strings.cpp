@@ -34,53 +34,23 @@ const QHash<int, const char*>& table()
         {AverageDistanceHeading, "Average Distance"},
         {Version, "Version: 1.1"},
         {ClickRightMouseButton, "Click right mouse button for context menu"},
-
-        // Menu hints, by the command of their item.
-        {Commands::FileMenu, "Show File menu"},
-        {Commands::New, "Create a new untitled file"},
-        {Commands::Open, "Open an existing performances file"},
-        {Commands::SaveAs, "Save current file as another file"},
-        {Commands::Settings, "Show settings dialog"},
-        {Commands::CreateMenu, "Show Create menu"},
-        {Commands::CreateRoute, "Create a new route"},
-        {Commands::CreatePerformance, "Create a new performance"},
-        {Commands::OpenRoutes, "Show routes"},
-        {Commands::HelpMenu, "Show Help menu"},
-        {Commands::HelpIndex, "Show Help Index"},
-        {Commands::GeneralHelp, "Show General Help"},
-        {Commands::UsingHelp, "Show Help on Using Help"},
-        {Commands::KeysHelp, "Show shortcut keys"},
-        {Commands::ProductInformation, "Show product information"},
-        {Commands::OpenPerformances, "Open performances for selected year or month"},
-        {Commands::SummaryMenu, "Show Summary menu"},
-        {Commands::RouteSummary, "Summarize by route"},
-        {Commands::DateSummary, "Summarize performances by year, month or week"},
-        {Commands::GraphMenu, "Show Graph menu"},
-        {Commands::WeightGraph, "Graph weight for selected year or month"},
-        {Commands::HeartRateGraph, "Graph heart rate for selected year or month"},
-        {Commands::SortMenu, "Show Sort menu"},
-        {Commands::SortByDate, "Sort performances by date in ascending order"},
-        {Commands::SortByTime, "Sort performances by time"},
-        {Commands::SortByRoute, "Sort performances by route name"},
-        {Commands::SortByDateDescending, "Sort performances by date in descending order"},
-        {Commands::RouteMenu, "Show Route menu"},
-        {Commands::OpenRoute, "Edit the selected route"},
-        {Commands::GraphRouteTimes, "Graph the times for the selected route"},
-        {Commands::CreateAnother, "Create another performance with same route as selected"},
-        {Commands::DeletePerformance, "Delete the currently selected performance"},
-        {Commands::DeleteRoute, "Delete the currently selected route"},
-        {Commands::GraphDistances, "Graph the distances"},
-
-        // Undo, redo and CSV; Undo and Redo name the change instead when there is one.
-        {Commands::Undo, "Nothing to undo"},
-        {Commands::Redo, "Nothing to redo"},
-        {Commands::ExportCsv, "Write the performances shown to a CSV file"},
-        {Commands::ImportCsv, "Add the performances of a CSV file to this log"},
-
-        // The filter line of a performances window.
-        {Commands::FilterPerformances, "Show only the performances whose route name or notes hold a text"},
     };
     return strings;
+}
+
+/** The hint of `commandId` in the command table, or none; a repeated id does not compile. */
+const char* hintOf(int commandId)
+{
+#define KORVALO_HINT_CASE(NAME, ID, HINT, ...) \
+    case Commands::NAME: \
+        return HINT;
+
+    switch (commandId) {
+        KORVALO_COMMANDS(KORVALO_HINT_CASE, KORVALO_HINT_CASE)
+    }
+    return nullptr;
+
+#undef KORVALO_HINT_CASE
 }
 
 } // namespace
@@ -88,12 +58,13 @@ const QHash<int, const char*>& table()
 QString text(int id)
 {
     const char* found = table().value(id, nullptr);
-    return found ? QString::fromLatin1(found) : QString();
+    return found ? QString::fromLatin1(found) : hint(id);
 }
 
 QString hint(int commandId)
 {
-    return text(commandId);
+    const char* found = hintOf(commandId);
+    return found ? QString::fromLatin1(found) : QString();
 }
 
 } // namespace Strings
