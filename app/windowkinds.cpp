@@ -1,14 +1,14 @@
 #include "app/windowkinds.h"
 
-#include "graphs/graphwindows.h"
-#include "performances/performanceswindows.h"
-#include "routes/routewindows.h"
-#include "summaries/summarywindows.h"
+#include "graphs/graphregistration.h"
+#include "performances/performancesregistration.h"
+#include "routes/routeregistration.h"
+#include "summaries/summaryregistration.h"
 
 void registerWindowKinds(WindowRegistry& registry)
 {
-    PerformancesWindows::registerIn(registry);
-    RouteWindows::registerIn(registry);
-    GraphWindows::registerIn(registry);
-    SummaryWindows::registerIn(registry);
+    registerPerformancesWindows(registry);
+    registerRouteWindows(registry);
+    registerGraphWindows(registry);
+    registerSummaryWindows(registry);
 }

@@ -6,6 +6,7 @@
 #include "corereadbaseline.h"
 #include "data/graphpoints.h"
 #include "data/performancesfile.h"
+#include "graphs/graphpainter.h"
 #include "graphs/graphplot.h"
 #include "graphs/weightgraph.h"
 #include "loggenerator.h"
@@ -149,14 +150,14 @@ void BM_MillionRectanglesOneByOne(benchmark::State& state)
     GraphPlot& plot = *graph().plot();
     const GraphGeometry geometry = plot.geometryNow();
     QImage target(plot.size(), QImage::Format_ARGB32_Premultiplied);
-    const int side = 2 * GraphPlot::kSquareHalf + 1;
+    const int side = 2 * GraphPainter::kSquareHalf + 1;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         QPainter painter(&target);
         for (std::size_t i = 0; i < plot.points().size(); ++i) {
             const QPointF centre(geometry.xAt(i), geometry.yAt(plot.points().value(i)));
-            painter.fillRect(QRectF(centre.x() - GraphPlot::kSquareHalf, centre.y() - GraphPlot::kSquareHalf, side, side), Qt::blue);
+            painter.fillRect(QRectF(centre.x() - GraphPainter::kSquareHalf, centre.y() - GraphPainter::kSquareHalf, side, side), Qt::blue);
         }
         painter.end();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);

@@ -1,7 +1,5 @@
 #include "graphs/graphpainter.h"
 
-#include "graphs/graphplot.h"
-
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,17 +46,17 @@ void growMarks(std::vector<unsigned char>& cells, int width, int height, int hal
 
 } // namespace
 
-GraphPainter::GraphPainter(QPainter& painter, const GraphPlot& plot)
-    : m_painter(painter), m_plot(plot), m_geometry(plot.geometryNow())
+GraphPainter::GraphPainter(QPainter& painter, const GraphScene& scene)
+    : m_painter(painter), m_scene(scene), m_geometry(scene.geometry)
 {
 }
 
 void GraphPainter::paint()
 {
-    m_painter.setPen(m_plot.palette().color(QPalette::Text));
+    m_painter.setPen(m_scene.textColour);
     drawCaptions();
     drawLegend();
-    if (m_plot.points().empty())
+    if (m_scene.points.empty())
         return;
     drawValueAxis();
     drawLabels();
@@ -68,49 +66,49 @@ void GraphPainter::paint()
 
 void GraphPainter::drawCaptions()
 {
-    const QFontMetrics metrics = m_plot.fontMetrics();
+    const QFontMetrics& metrics = m_scene.metrics;
     const int line = metrics.height();
-    const QRectF horizontal(0, m_plot.height() - line - 6, m_plot.width(), line);
-    m_painter.drawText(horizontal, Qt::AlignHCenter | Qt::AlignVCenter, m_plot.horizontalCaption());
+    const QRectF horizontal(0, m_scene.size.height() - line - 6, m_scene.size.width(), line);
+    m_painter.drawText(horizontal, Qt::AlignHCenter | Qt::AlignVCenter, m_scene.horizontalCaption);
 
     m_painter.save();
     m_painter.translate(4, m_geometry.plot().center().y());
     m_painter.rotate(-90);
-    m_painter.drawText(QRectF(-m_plot.height() / 2.0, 0, m_plot.height(), line), Qt::AlignCenter, m_plot.verticalCaption());
+    m_painter.drawText(QRectF(-m_scene.size.height() / 2.0, 0, m_scene.size.height(), line), Qt::AlignCenter, m_scene.verticalCaption);
     m_painter.restore();
 }
 
 void GraphPainter::drawLegend()
 {
-    const QFontMetrics metrics = m_plot.fontMetrics();
+    const QFontMetrics& metrics = m_scene.metrics;
     const int line = metrics.height();
     double x = m_geometry.plot().left();
     const double middle = 6 + line / 2.0;
     m_painter.fillRect(QRectF(x, middle - kLegendSwatch / 2.0, kLegendSwatch, kLegendSwatch), QColor::fromRgba(kSquareRgb));
     x += kLegendSwatch + 6;
-    m_painter.drawText(QPointF(x, 6 + metrics.ascent()), m_plot.pointSetCaption());
-    x += metrics.horizontalAdvance(m_plot.pointSetCaption()) + 24;
-    if (!m_plot.isTrendShown())
+    m_painter.drawText(QPointF(x, 6 + metrics.ascent()), m_scene.pointSetCaption);
+    x += metrics.horizontalAdvance(m_scene.pointSetCaption) + 24;
+    if (!m_scene.trend)
         return;
     m_painter.save();
     m_painter.setPen(QPen(QColor::fromRgba(kTrendRgb), 2));
     m_painter.drawLine(QPointF(x, middle), QPointF(x + 20, middle));
     m_painter.restore();
-    m_painter.drawText(QPointF(x + 26, 6 + metrics.ascent()), m_plot.trendCaption());
+    m_painter.drawText(QPointF(x + 26, 6 + metrics.ascent()), m_scene.trendCaption);
 }
 
 void GraphPainter::drawValueAxis()
 {
     const QRectF plot = m_geometry.plot();
-    const QFontMetrics metrics = m_plot.fontMetrics();
+    const QFontMetrics& metrics = m_scene.metrics;
     const QPen textPen = m_painter.pen();
-    for (const double tick : m_plot.axis().ticks()) {
+    for (const double tick : m_scene.ticks) {
         const double y = std::round(m_geometry.yAt(tick)) + 0.5;
         m_painter.setPen(kGridColour);
         m_painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         m_painter.setPen(textPen);
         m_painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
-        const QString text = GraphValues::text(m_plot.valueFormat(), tick);
+        const QString text = GraphValues::text(m_scene.format, tick);
         const QRectF box(0, y - metrics.height() / 2.0, plot.left() - 7, metrics.height());
         m_painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
     }
@@ -121,7 +119,7 @@ void GraphPainter::drawValueAxis()
 void GraphPainter::drawLabels()
 {
     const double bottom = m_geometry.plot().bottom();
-    for (const GraphPlot::PlacedLabel& label : m_plot.placedLabels()) {
+    for (const GraphLabel& label : m_scene.labels) {
         const double x = std::round(m_geometry.xAt(label.index)) + 0.5;
         m_painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + 3));
         m_painter.drawText(label.rect, Qt::AlignCenter, label.text);
@@ -132,14 +130,14 @@ void GraphPainter::drawSquares()
 {
     // Squares are stamped into a mask of the cells around the plot and the mask is drawn once,
     // so a million points cost one pass over them and one image, however many share a cell.
-    const int half = GraphPlot::kSquareHalf;
+    const int half = kSquareHalf;
     const QRect area = m_geometry.plot().toAlignedRect().adjusted(-half - 1, -half - 1, half + 1, half + 1);
     const int width = area.width();
     const int height = area.height();
     if (width <= 0 || height <= 0)
         return;
     std::vector<unsigned char> cells(std::size_t(width) * std::size_t(height), 0);
-    const auto& points = m_plot.points();
+    const auto& points = m_scene.points;
     const auto [begin, end] = m_geometry.visibleRange();
     for (std::size_t i = begin; i < end; ++i) {
         const long x = std::lround(m_geometry.xAt(i)) - area.left();
@@ -161,9 +159,9 @@ void GraphPainter::drawSquares()
 
 void GraphPainter::drawTrend()
 {
-    if (!m_plot.isTrendShown())
+    if (!m_scene.trend)
         return;
-    const std::vector<float>& trend = m_plot.trendLine();
+    const std::vector<float>& trend = *m_scene.trend;
     const auto [begin, end] = m_geometry.visibleRange();
     if (end <= begin)
         return;

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "graphs/graphgeometry.h"
+#include "graphs/graphscene.h"
 
-class GraphPlot;
 class QPainter;
 
 /** Draws one frame of a graph plot: axes, squares, trend line, labels and captions. */
 class GraphPainter final {
 public:
-    GraphPainter(QPainter& painter, const GraphPlot& plot);
+    GraphPainter(QPainter& painter, const GraphScene& scene);
 
     void paint();
 
+    /** Half the side of a square, in pixels. */
+    static constexpr int kSquareHalf = 3;
     /** The blue of the squares. */
     static constexpr unsigned kSquareRgb = 0xff0000ffU;
     static constexpr unsigned kTrendRgb = 0xffe07000U;
@@ -25,6 +26,6 @@ private:
     void drawTrend();
 
     QPainter& m_painter;
-    const GraphPlot& m_plot;
-    GraphGeometry m_geometry;
+    const GraphScene& m_scene;
+    const GraphGeometry& m_geometry;
 };

@@ -49,11 +49,11 @@ GraphPlot::~GraphPlot() = default;
 void GraphPlot::createActions()
 {
     m_menu = new QMenu(this);
-    m_showAllAction = m_menu->addAction(QStringLiteral("Show &all"), this, &GraphPlot::showAll);
-    m_showAllAction->setObjectName(QStringLiteral("showAll"));
-    m_showAllAction->setShortcut(Qt::Key_Home);
-    m_showAllAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(m_showAllAction);
+    QAction* showAll = m_menu->addAction(QStringLiteral("Show &all"), this, &GraphPlot::showAll);
+    showAll->setObjectName(QStringLiteral("showAll"));
+    showAll->setShortcut(Qt::Key_Home);
+    showAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(showAll);
 
     m_trendAction = m_menu->addAction(QString());
     m_trendAction->setObjectName(QStringLiteral("showTrend"));
@@ -211,9 +211,9 @@ double GraphPlot::longestLabelWidth() const
     return fontMetrics().horizontalAdvance(m_points.label(m_longestLabel));
 }
 
-std::vector<GraphPlot::PlacedLabel> GraphPlot::placedLabels() const
+std::vector<GraphLabel> GraphPlot::placedLabels() const
 {
-    std::vector<PlacedLabel> placed;
+    std::vector<GraphLabel> placed;
     if (m_points.empty())
         return placed;
     const QFontMetrics metrics = fontMetrics();
@@ -231,7 +231,7 @@ std::vector<GraphPlot::PlacedLabel> GraphPlot::placedLabels() const
         const QRectF rect(geometry.xAt(i) - labelWidth / 2, top, labelWidth, metrics.height());
         if (rect.left() < lastRight + gap / 2 || rect.left() < 0 || rect.right() > width())
             continue;
-        placed.push_back(PlacedLabel{.index = i, .rect = rect, .text = text});
+        placed.push_back(GraphLabel{.index = i, .rect = rect, .text = text});
         lastRight = rect.right();
     }
     return placed;
@@ -284,10 +284,30 @@ void GraphPlot::showToolTip(const QPoint& position, const QPoint& globalPosition
         QToolTip::hideText();
 }
 
+GraphScene GraphPlot::scene() const
+{
+    const bool drawn = !m_points.empty();
+    return GraphScene{
+        .size = size(),
+        .metrics = fontMetrics(),
+        .textColour = palette().color(QPalette::Text),
+        .pointSetCaption = m_pointSetCaption,
+        .horizontalCaption = m_horizontalCaption,
+        .verticalCaption = m_verticalCaption,
+        .points = m_points,
+        .trend = isTrendShown() ? &m_trend : nullptr,
+        .trendCaption = m_trendCaption,
+        .format = m_format,
+        .geometry = geometryNow(),
+        .ticks = drawn ? axis().ticks() : std::vector<double>{},
+        .labels = placedLabels(),
+    };
+}
+
 void GraphPlot::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    GraphPainter(painter, *this).paint();
+    GraphPainter(painter, scene()).paint();
 }
 
 void GraphPlot::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "data/graphseries.h"
 #include "graphs/graphgeometry.h"
+#include "graphs/graphscene.h"
 #include "graphs/graphvalueformat.h"
 #include "graphs/valueaxis.h"
 
@@ -30,8 +31,6 @@ public:
 
     /** How near the pointer must be to a square's centre to hit it, in pixels either way. */
     static constexpr double kHitRadius = 6.0;
-    /** Half the side of a square, in pixels. */
-    static constexpr int kSquareHalf = 3;
 
     explicit GraphPlot(QWidget* parent = nullptr);
     ~GraphPlot() override;
@@ -70,14 +69,8 @@ public:
     QString toolTipText(std::size_t index) const;
 
     /** Where each drawn label goes: the labels that fit, left to right, none overlapping. */
-    struct PlacedLabel {
-        std::size_t index;
-        QRectF rect;
-        QString text;
-    };
-    std::vector<PlacedLabel> placedLabels() const;
+    std::vector<GraphLabel> placedLabels() const;
 
-    QAction* showAllAction() const { return m_showAllAction; }
     QAction* trendAction() const { return m_trendAction; }
     QAction* saveImageAction() const { return m_saveImageAction; }
     QMenu* contextMenu() const { return m_menu; }
@@ -105,6 +98,8 @@ protected:
 
 private:
     void createActions();
+    /** What the next paint draws, as it stands now. */
+    GraphScene scene() const;
     void setView(GraphView view);
     double longestLabelWidth() const;
     int wantedTicks() const;
@@ -127,7 +122,6 @@ private:
     bool m_dragMoved = false;
 
     QMenu* m_menu = nullptr;
-    QAction* m_showAllAction = nullptr;
     QAction* m_trendAction = nullptr;
     QAction* m_saveImageAction = nullptr;
     ImageFileChooser m_chooseImageFile;

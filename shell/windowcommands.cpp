@@ -2,6 +2,8 @@
 
 #include "resources/commands.h"
 
+#include <QString>
+
 #include <array>
 
 namespace WindowCommands {
@@ -11,42 +13,56 @@ namespace {
 using namespace Commands;
 using Kind = WindowRequest::Kind;
 
-struct Binding {
+/** Where a command is given: anywhere in its window, or on a row, asking for that row's route. */
+enum class Given { Anywhere, OnRow };
+
+/** A window command that the shared submenus leave to the windows that offer it. */
+constexpr int NoMenu = 0;
+
+/** A line of the command table that opens a window. */
+struct WindowCommand {
     int command;
     Kind kind;
-    /** The command is given on a row and asks for that row's route. */
-    bool needsRowRoute;
+    Given given;
+    /** The shared submenu that lists the command, or NoMenu. */
+    int menu;
+    const char* text;
 };
 
-constexpr std::array kBindings{
-    Binding{CreateRoute, Kind::RouteDialog, false},
-    Binding{CreatePerformance, Kind::PerformanceDialog, false},
-    Binding{OpenRoutes, Kind::RoutesWindow, false},
-    Binding{OpenPerformances, Kind::Performances, false},
-    Binding{DateSummary, Kind::DateSummary, false},
-    Binding{RouteSummary, Kind::RouteSummary, false},
-    Binding{WeightGraph, Kind::WeightGraph, false},
-    Binding{HeartRateGraph, Kind::HeartRateGraph, false},
-    Binding{CreateAnother, Kind::PerformanceDialog, true},
-    Binding{OpenRoute, Kind::RouteDialog, true},
-    Binding{GraphRouteTimes, Kind::RouteGraph, true},
-    // The date summary's "~Graph".
-    Binding{GraphDistances, Kind::DistanceGraph, false},
-};
+#define KORVALO_NOT_A_WINDOW(NAME, ID, HINT)
+#define KORVALO_WINDOW_COMMAND(NAME, ID, HINT, KIND, GIVEN, MENU, TEXT) \
+    WindowCommand{.command = NAME, .kind = Kind::KIND, .given = Given::GIVEN, .menu = MENU, .text = TEXT},
+
+constexpr std::array kWindowCommands{KORVALO_COMMANDS(KORVALO_NOT_A_WINDOW, KORVALO_WINDOW_COMMAND)};
+
+#undef KORVALO_NOT_A_WINDOW
+#undef KORVALO_WINDOW_COMMAND
+
+/** The submenu `head` called `text`, listing the window commands of the table that it holds. */
+CommandMenuItem sharedMenu(int head, const QString& text)
+{
+    CommandMenuItem menu{head, text, {}};
+    for (const WindowCommand& command : kWindowCommands) {
+        if (command.menu == head)
+            menu.submenu.push_back(CommandMenuItem{command.command, QString::fromLatin1(command.text), {}});
+    }
+    return menu;
+}
 
 } // namespace
 
 std::optional<WindowRequest> requestFor(int command, const DateKey& key, std::optional<quint16> rowRoute, QWidget* owner)
 {
-    for (const Binding& binding : kBindings) {
+    for (const WindowCommand& binding : kWindowCommands) {
         if (binding.command != command)
             continue;
-        if (binding.needsRowRoute && !rowRoute)
+        const bool onRow = binding.given == Given::OnRow;
+        if (onRow && !rowRoute)
             return std::nullopt;
         return WindowRequest{
             .kind = binding.kind,
             .key = key,
-            .route = binding.needsRowRoute ? rowRoute : std::nullopt,
+            .route = onRow ? rowRoute : std::nullopt,
             .performanceIndex = -1,
             .owner = owner,
         };
@@ -56,32 +72,17 @@ std::optional<WindowRequest> requestFor(int command, const DateKey& key, std::op
 
 CommandMenuItem createMenu()
 {
-    return {CreateMenu,
-            QStringLiteral("~Create"),
-            {
-                {CreateRoute, QStringLiteral("~Route...\tAlt+R"), {}},
-                {CreatePerformance, QStringLiteral("~Performance...\tAlt+P"), {}},
-            }};
+    return sharedMenu(CreateMenu, QStringLiteral("~Create"));
 }
 
 CommandMenuItem summaryMenu()
 {
-    return {SummaryMenu,
-            QStringLiteral("~Summary"),
-            {
-                {DateSummary, QStringLiteral("Date"), {}},
-                {RouteSummary, QStringLiteral("~Route"), {}},
-            }};
+    return sharedMenu(SummaryMenu, QStringLiteral("~Summary"));
 }
 
 CommandMenuItem graphMenu()
 {
-    return {GraphMenu,
-            QStringLiteral("~Graph"),
-            {
-                {WeightGraph, QStringLiteral("~Weight"), {}},
-                {HeartRateGraph, QStringLiteral("~Heart rate"), {}},
-            }};
+    return sharedMenu(GraphMenu, QStringLiteral("~Graph"));
 }
 
 } // namespace WindowCommands

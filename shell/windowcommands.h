@@ -11,8 +11,9 @@
 class QWidget;
 
 /**
- * The commands that open a window, and the menu items that several windows share. Every window
- * reads this one table, so a command asks for the same window wherever it is given.
+ * The commands that open a window, and the submenus that several windows share, both read from the
+ * window lines of the command table (resources/commands.h): a command asks for the same window
+ * wherever it is given, and a shared submenu lists the same items in every window.
  */
 namespace WindowCommands {
 

@@ -10,6 +10,12 @@ class QWidget;
 
 /** A window or dialog that a command asks for; the main window decides how to open it. */
 struct WindowRequest {
+    /**
+     * What a window folder registers a factory for. The command table names the kind each window
+     * command asks for, but a kind is not a command: two commands ask for the same kind (Create
+     * Route and Open Route) and some requests come from no command (a double-click on a graph's
+     * square opens the performance form on its record).
+     */
     enum class Kind {
         Performances,      // the unique performances window of a date key
         PerformanceDialog, // performanceIndex -1 for a new performance, with `route` chosen or none

@@ -27,7 +27,6 @@ public:
      * becomes a blank. Off by default.
      */
     void setSingleParagraph(bool single) { m_singleParagraph = single; }
-    bool isSingleParagraph() const { return m_singleParagraph; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

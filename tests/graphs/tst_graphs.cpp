@@ -4,7 +4,7 @@
 
 #include "data/logstore.h"
 #include "graphs/graphplot.h"
-#include "graphs/graphwindows.h"
+#include "graphs/graphregistration.h"
 #include "graphs/heartrategraph.h"
 #include "graphs/performancegraph.h"
 #include "graphs/routetimesgraph.h"
@@ -54,7 +54,7 @@ private slots:
         m_store = std::make_unique<LogStore>();
         m_store->loadNamed(log);
         m_registry = WindowRegistry();
-        GraphWindows::registerIn(m_registry);
+        registerGraphWindows(m_registry);
         m_opener.requests.clear();
     }
 

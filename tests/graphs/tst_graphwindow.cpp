@@ -3,6 +3,7 @@
 // a double-click that opens the performance, every time; zoom, pan and Home; tooltips; the
 // running average; Save image; and a rendered image read pixel by pixel.
 
+#include "graphs/graphpainter.h"
 #include "graphs/graphplot.h"
 #include "graphs/graphwindow.h"
 #include "graphs/performancegraph.h"
@@ -78,8 +79,8 @@ private slots:
         QFETCH(Shape, shape);
         QFETCH(QSize, size);
         GraphPlot& plot = show(pointsOf(shape), size);
-        const QRectF inner = plot.plotRect().adjusted(GraphPlot::kSquareHalf, GraphPlot::kSquareHalf, -GraphPlot::kSquareHalf,
-                                                      -GraphPlot::kSquareHalf);
+        const QRectF inner = plot.plotRect().adjusted(GraphPainter::kSquareHalf, GraphPainter::kSquareHalf, -GraphPainter::kSquareHalf,
+                                                      -GraphPainter::kSquareHalf);
         for (std::size_t i = 0; i < plot.points().size(); ++i)
             QVERIFY2(inner.contains(centreOf(plot, i)), qPrintable(QStringLiteral("point %1").arg(i)));
         // The plot itself stays inside the widget, with room for the axis texts.
@@ -122,7 +123,7 @@ private slots:
         for (int i = 0; i < count; ++i)
             points.push_back(GraphPoint{.label = QStringLiteral("Mar %1 98").arg(i % 28 + 1, 2, 10, QLatin1Char('0')), .value = 70, .recordIndex = {}});
         GraphPlot& plot = show(std::move(points), QSize(width, 400));
-        const std::vector<GraphPlot::PlacedLabel> labels = plot.placedLabels();
+        const std::vector<GraphLabel> labels = plot.placedLabels();
         QVERIFY(!labels.empty());
         if (count <= 5)
             QCOMPARE(int(labels.size()), count);
@@ -188,7 +189,7 @@ private slots:
                                 GraphPoint{.label = QStringLiteral("1999"), .value = 990, .recordIndex = std::nullopt}},
                                QSize(720, 440));
         QStringList labels;
-        for (const GraphPlot::PlacedLabel& label : plot.placedLabels())
+        for (const GraphLabel& label : plot.placedLabels())
             labels << label.text;
         QCOMPARE(labels, (QStringList{"1997", "1998", "1999"}));
         QCOMPARE(plot.toolTipText(0), QStringLiteral("1997: 812.5"));

@@ -6,7 +6,7 @@
 #include "platform/widgets/textspinbox.h"
 #include "routedialogtestkit.h"
 #include "routes/routedialog.h"
-#include "routes/routewindows.h"
+#include "routes/routeregistration.h"
 #include "shell/windowopener.h"
 #include "shell/windowregistry.h"
 
@@ -155,7 +155,7 @@ void TestRouteFormInput::formOpenedAsTheProgramOpensItTakesTyping()
     QWidget mainWindow;
     mainWindow.show();
     WindowRegistry registry;
-    RouteWindows::registerIn(registry);
+    registerRouteWindows(registry);
     const WindowRegistry::Entry* entry = registry.find(WindowRequest::Kind::RouteDialog);
     QVERIFY(entry);
     QPointer<QWidget> window = entry->create(WindowContext{.log = *m_store, .opener = opener, .mainWindow = &mainWindow},

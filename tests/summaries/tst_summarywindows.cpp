@@ -14,7 +14,7 @@
 #include "summaries/datesummarymodel.h"
 #include "summaries/routesummary.h"
 #include "summaries/routesummarymodel.h"
-#include "summaries/summarywindows.h"
+#include "summaries/summaryregistration.h"
 #include "windowtestkit.h"
 
 #include <QAbstractItemModelTester>
@@ -417,7 +417,7 @@ private slots:
     void registryOpensBothAndALoadClosesThem()
     {
         WindowRegistry registry;
-        SummaryWindows::registerIn(registry);
+        registerSummaryWindows(registry);
         LogWindows windows(*m_store);
         const WindowContext context{.log = *m_store, .opener = m_opener, .mainWindow = nullptr};
 

@@ -1,4 +1,4 @@
-#include "routes/routewindows.h"
+#include "routes/routeregistration.h"
 
 #include "platform/widgets/windowplacement.h"
 #include "routes/routedialog.h"
@@ -8,8 +8,6 @@
 #include <QPointer>
 
 #include <memory>
-
-namespace RouteWindows {
 
 namespace {
 
@@ -48,10 +46,8 @@ void registerRoutesWindow(WindowRegistry& registry)
 
 } // namespace
 
-void registerIn(WindowRegistry& registry)
+void registerRouteWindows(WindowRegistry& registry)
 {
     registerRouteDialog(registry);
     registerRoutesWindow(registry);
 }
-
-} // namespace RouteWindows

@@ -1,4 +1,4 @@
-#include "summaries/summarywindows.h"
+#include "summaries/summaryregistration.h"
 
 #include "data/logstore.h"
 #include "platform/cerror.h"
@@ -8,8 +8,6 @@
 #include "summaries/routesummary.h"
 
 #include <optional>
-
-namespace SummaryWindows {
 
 namespace {
 
@@ -33,7 +31,7 @@ std::optional<Table> tableOf(const WindowContext& context, const WindowRequest& 
 
 } // namespace
 
-void registerIn(WindowRegistry& registry)
+void registerSummaryWindows(WindowRegistry& registry)
 {
     // A summary is a snapshot of the open log; its rows name that log's periods and routes, so it
     // closes when another log is loaded.
@@ -48,5 +46,3 @@ void registerIn(WindowRegistry& registry)
                      return table ? new RouteSummary(context.log, context.opener, std::move(*table)) : nullptr;
                  });
 }
-
-} // namespace SummaryWindows

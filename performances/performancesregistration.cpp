@@ -1,4 +1,4 @@
-#include "performances/performanceswindows.h"
+#include "performances/performancesregistration.h"
 
 #include "performances/performancedialog.h"
 #include "performances/performancesframe.h"
@@ -7,9 +7,7 @@
 #include "platform/widgets/windowplacement.h"
 #include "shell/windowregistry.h"
 
-namespace PerformancesWindows {
-
-void registerIn(WindowRegistry& registry)
+void registerPerformancesWindows(WindowRegistry& registry)
 {
     // The list of a log's node goes with the log; the tree node that asked keeps it unique.
     registry.add(WindowRequest::Kind::Performances, WindowRegistry::Lifetime::UntilLoad,
@@ -36,5 +34,3 @@ void registerIn(WindowRegistry& registry)
                      return dialog;
                  });
 }
-
-} // namespace PerformancesWindows

@@ -1,4 +1,4 @@
-#include "graphs/graphwindows.h"
+#include "graphs/graphregistration.h"
 
 #include "data/datesummarytable.h"
 #include "data/logstore.h"
@@ -13,8 +13,6 @@
 #include "shell/windowregistry.h"
 
 #include <memory>
-
-namespace GraphWindows {
 
 namespace {
 
@@ -111,12 +109,10 @@ QWidget* openDistanceGraph(const WindowContext& context, const WindowRequest& re
 
 } // namespace
 
-void registerIn(WindowRegistry& registry)
+void registerGraphWindows(WindowRegistry& registry)
 {
     registry.add(Kind::WeightGraph, WindowRegistry::Lifetime::UntilQuit, openWeightGraph);
     registry.add(Kind::HeartRateGraph, WindowRegistry::Lifetime::UntilQuit, openHeartRateGraph);
     registry.add(Kind::RouteGraph, WindowRegistry::Lifetime::UntilQuit, openRouteGraph);
     registry.add(Kind::DistanceGraph, WindowRegistry::Lifetime::UntilQuit, openDistanceGraph);
 }
-
-} // namespace GraphWindows
