@@ -1,7 +1,9 @@
 #include "app/desktopregistration.h"
 #include "app/helpviewer.h"
 #include "app/korvaloframe.h"
-#include "data/logcsv.h"
+#include "data/damagedrecords.h"
+#include "data/foreignfileerror.h"
+#include "data/logexport.h"
 #include "platform/cerror.h"
 #include "platform/programpaths.h"
 #include "platform/startup.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -25,9 +28,15 @@ void showFatalError(const QString& title, const QString& text)
     box.exec();
 }
 
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "korvalo: %s\n", qPrintable(text));
+}
+
 /**
  * `korvalo --export-csv LOG [FILE]`: the whole log as comma-separated values, to FILE or to
- * standard output, without a window. Returns the exit status.
+ * standard output, without a window. The log is only read. Returns the exit status: 0 when the
+ * CSV was written whole, damaged records left out being told on standard error.
  */
 int exportCsv(int argc, char* argv[])
 {
@@ -39,10 +48,15 @@ int exportCsv(int argc, char* argv[])
     }
     ProgramPaths::setBasePath(ProgramPaths::basePathFrom(QCoreApplication::applicationFilePath(), QDir::currentPath()));
     try {
-        LogCsv::exportLog(arguments.at(2), arguments.size() == 4 ? arguments.at(3) : QString(), readDistanceUnit());
+        const std::uint32_t damaged =
+            LogExport::exportLog(arguments.at(2), arguments.size() == 4 ? arguments.at(3) : QString(), readDistanceUnit());
+        if (damaged > 0)
+            printError(damagedRecordsText(damaged));
         return 0;
+    } catch (const ForeignFileError& error) {
+        printError(error.text());
     } catch (const CError& error) {
-        std::fprintf(stderr, "korvalo: %s\n", qPrintable(error.text()));
+        printError(error.text());
     }
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "app/programicon.h"
 #include "app/qtfilechooser.h"
 #include "app/windowkinds.h"
+#include "data/damagedrecords.h"
 #include "data/foreignfileerror.h"
 #include "data/yearmonthindex.h"
 #include "platform/cerror.h"
@@ -214,10 +215,7 @@ bool KorvaloFrame::guarded(const std::function<void()>& action, const QString& f
 
 void KorvaloFrame::tellOfDamagedRecords(std::uint32_t damaged)
 {
-    const QString text = damaged == 1
-        ? tr("1 record of this log is damaged and has been left out. It stays in the file as it is.")
-        : tr("%1 records of this log are damaged and have been left out. They stay in the file as they are.").arg(damaged);
-    Messages::whoa(this, text);
+    Messages::whoa(this, damagedRecordsText(damaged));
 }
 
 void KorvaloFrame::newLog()

@@ -7,11 +7,10 @@
 #include "platform/text.h"
 
 #include <QDate>
-#include <QFile>
 #include <QHash>
+#include <QIODevice>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -494,38 +493,6 @@ void write(QIODevice& out, const PerformancesFile& file, const RouteTable& route
         return true;
     });
     flush();
-}
-
-void writeFile(const QString& path, const PerformancesFile& file, const RouteTable& routes, DistanceUnit distanceUnit, const Filter& include)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        throw CError(QStringLiteral("Could not write %1: %2").arg(path, out.errorString()));
-    write(out, file, routes, distanceUnit, include);
-    if (!out.commit())
-        throw CError(QStringLiteral("Could not write %1: %2").arg(path, out.errorString()));
-}
-
-void exportLog(const QString& logPath, const QString& target, DistanceUnit distanceUnit)
-{
-    PerformancesFile log;
-    log.open(logPath, RecordFile::OpenMode::OpenExisting);
-    RouteTable routes;
-    const QString routesPath = PerformancesFile::directoryPart(logPath) + QLatin1Char('/') + QLatin1String(RoutesFile::kFileName);
-    if (QFile::exists(routesPath)) {
-        RoutesFile(routesPath, RecordFile::OpenMode::OpenExisting).forEachLive([&routes](quint16 number, const RouteRecord& record) {
-            routes.add(Route::fromRecord(record, number));
-        });
-    }
-    if (!target.isEmpty()) {
-        writeFile(target, log, routes, distanceUnit);
-        return;
-    }
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
-        throw CError(QStringLiteral("Could not write to standard output: %1").arg(out.errorString()));
-    write(out, log, routes, distanceUnit);
-    out.flush();
 }
 
 QString ImportError::text() const

@@ -35,17 +35,6 @@ using Filter = std::function<bool(const Performance&)>;
 /** Writes the header and the lines of the live performances of `file` to `out`; raises CError. */
 void write(QIODevice& out, const PerformancesFile& file, const RouteTable& routes, DistanceUnit distanceUnit,
            const Filter& include = {});
-/**
- * Writes to a temporary file beside `path` and renames it into place, so that a failed export
- * leaves any earlier file whole; raises CError naming the file and the reason.
- */
-void writeFile(const QString& path, const PerformancesFile& file, const RouteTable& routes, DistanceUnit distanceUnit,
-               const Filter& include = {});
-/**
- * The whole log at `logPath` with the routes of its directory, to `out` (standard output when
- * `target` is empty, else the file `target`); raises CError.
- */
-void exportLog(const QString& logPath, const QString& target, DistanceUnit distanceUnit);
 
 /** A line of an import, checked: its performance and the route it names. */
 struct ImportRow {

@@ -45,6 +45,11 @@ RecordFile::Presence PerformancesFile::presence() const
     return m_file.presence();
 }
 
+bool PerformancesFile::isFileAt(const QString& path) const
+{
+    return m_file.isFileAt(path);
+}
+
 QString PerformancesFile::path() const
 {
     return m_file.path();

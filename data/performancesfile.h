@@ -32,6 +32,8 @@ public:
     QString path() const;
     /** Whether the open log is still the file its path names; see RecordFile::presence. */
     RecordFile::Presence presence() const;
+    /** Whether `path` names the open log itself; see RecordFile::isFileAt. */
+    bool isFileAt(const QString& path) const;
 
     std::uint32_t count() const;
     Performance read(std::uint32_t index) const;

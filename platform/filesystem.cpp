@@ -1,6 +1,7 @@
 #include "platform/filesystem.h"
 
 #include "platform/cerror.h"
+#include "platform/descriptordevice.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,6 +32,13 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_fd; }
+    /** Closes the descriptor now; false, with errno set, when the close reports an error. */
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
 
 private:
     int m_fd;
@@ -70,6 +79,19 @@ bool copyBytes(int from, int to)
     }
 }
 
+/** A name for a hidden file beside `target` that no other writer in this or another process uses. */
+QByteArray hiddenNameBeside(const QString& target)
+{
+    static std::atomic<unsigned> files{0};
+    const QFileInfo info(target);
+    return QFile::encodeName(QStringLiteral("%1/.%2.%3-%4").arg(info.absolutePath(), info.fileName()).arg(::getpid()).arg(++files));
+}
+
+[[noreturn]] void failWrite(const QString& path, int errorNumber)
+{
+    throw CError::fromErrno(QStringLiteral("Could not write"), path, errorNumber);
+}
+
 } // namespace
 
 void syncDirectoryOf(const QString& filePath)
@@ -94,12 +116,7 @@ void copyToNewFile(const QString& source, const QString& target)
     const Descriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     if (from.get() < 0)
         failCopy(source, target, errno);
-    const QFileInfo targetInfo(target);
-    static std::atomic<unsigned> copies{0};
-    const QByteArray hiddenName = QFile::encodeName(QStringLiteral("%1/.%2.%3-%4")
-                                                        .arg(targetInfo.absolutePath(), targetInfo.fileName())
-                                                        .arg(::getpid())
-                                                        .arg(++copies));
+    const QByteArray hiddenName = hiddenNameBeside(target);
     const Descriptor to(::open(hiddenName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (to.get() < 0)
         failCopy(source, target, errno);
@@ -111,6 +128,48 @@ void copyToNewFile(const QString& source, const QString& target)
     }
     ::unlink(hiddenName.constData());
     syncDirectoryOf(target);
+}
+
+void writeToDescriptor(int fd, const QString& name, const Writer& write)
+{
+    DescriptorDevice device(fd);
+    try {
+        write(device);
+    } catch (const CError&) {
+        if (device.errorNumber() != 0)
+            failWrite(name, device.errorNumber());
+        throw;
+    }
+}
+
+void replaceFile(const QString& path, const Writer& write)
+{
+    const QByteArray hiddenName = hiddenNameBeside(path);
+    Descriptor fd(::open(hiddenName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        failWrite(path, errno);
+    try {
+        struct stat old {};
+        if (::stat(QFile::encodeName(path).constData(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777) != 0)
+            failWrite(path, errno);
+        writeToDescriptor(fd.get(), path, write);
+        if (::fdatasync(fd.get()) != 0 || !fd.close() || ::rename(hiddenName.constData(), QFile::encodeName(path).constData()) != 0)
+            failWrite(path, errno);
+    } catch (...) {
+        ::unlink(hiddenName.constData());
+        throw;
+    }
+    syncDirectoryOf(path);
+}
+
+void writeInPlace(const QString& path, const Writer& write)
+{
+    Descriptor fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        failWrite(path, errno);
+    writeToDescriptor(fd.get(), path, write);
+    if (!fd.close())
+        failWrite(path, errno);
 }
 
 } // namespace FileSystem

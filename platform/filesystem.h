@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+class QIODevice;
 
 /** Whole-file operations that must survive a crash or a power cut. */
 namespace FileSystem {
@@ -22,5 +25,28 @@ std::uint64_t directorySyncCount();
  * or a crash never leaves a partial `target`. Raises CError naming both files.
  */
 void copyToNewFile(const QString& source, const QString& target);
+
+/** What writes a file's bytes to the device it is given; it raises CError when it fails. */
+using Writer = std::function<void(QIODevice& out)>;
+
+/**
+ * Hands `write` a device on the open descriptor `fd`; a write that fails raises CError naming
+ * `name` with the system's reason.
+ */
+void writeToDescriptor(int fd, const QString& name, const Writer& write);
+
+/**
+ * Writes a new version of the regular file `path` (or a new file): `write` fills a hidden file
+ * beside it, which is flushed to disk, given the old file's permissions and only then renamed
+ * over `path` and flushed into its directory. On a failure the hidden file is removed and
+ * `path` is left as it was. Raises CError naming `path` and the system's reason.
+ */
+void replaceFile(const QString& path, const Writer& write);
+
+/**
+ * Writes to `path` as it is, for a device or a pipe, where a rename would put a regular file in
+ * its place. Raises CError naming `path` when it cannot be opened, written or closed.
+ */
+void writeInPlace(const QString& path, const Writer& write);
 
 } // namespace FileSystem

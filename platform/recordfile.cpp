@@ -188,6 +188,17 @@ RecordFile::Presence RecordFile::presence() const
     return named.st_dev == open.st_dev && named.st_ino == open.st_ino ? Presence::Named : Presence::Replaced;
 }
 
+bool RecordFile::isFileAt(const QString& path) const
+{
+    std::lock_guard guard(m_mutex);
+    requireOpen("check");
+    struct stat open {};
+    if (::fstat(m_fd, &open) != 0)
+        fail(QStringLiteral("Could not check"), errno);
+    struct stat named {};
+    return ::stat(QFile::encodeName(path).constData(), &named) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 QString RecordFile::path() const
 {
     std::lock_guard guard(m_mutex);

@@ -48,6 +48,8 @@ public:
      * changes of a file with no name are lost when it is closed.
      */
     Presence presence() const;
+    /** Whether `path` names the open file itself (the same file, by any of its names). */
+    bool isFileAt(const QString& path) const;
     std::size_t recordSize() const { return m_recordSize; }
 
     /** Whole records in the file; the bytes of an incomplete last record do not count. */

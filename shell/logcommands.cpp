@@ -1,6 +1,7 @@
 #include "shell/logcommands.h"
 
 #include "data/logcsv.h"
+#include "data/logexport.h"
 #include "data/loghistory.h"
 #include "data/logstore.h"
 #include "platform/cerror.h"
@@ -47,8 +48,8 @@ void exportCsv(QWidget* window, LogStore& log, const DateKey& key)
     const auto file = log.performances();
     if (!file)
         return;
-    LogCsv::writeFile(path, *file, log.routes(), readDistanceUnit(),
-                      [&key](const Performance& p) { return DateKeys::matchesDateKey(key, p.date); });
+    LogExport::writeFile(path, *file, log.routes(), readDistanceUnit(),
+                         [&key](const Performance& p) { return DateKeys::matchesDateKey(key, p.date); });
     showStatus(window, QStringLiteral("Exported to %1").arg(path));
 }
 

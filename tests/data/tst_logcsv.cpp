@@ -4,6 +4,7 @@
 
 #include "data/datekey.h"
 #include "data/logcsv.h"
+#include "data/logexport.h"
 #include "logfixture.h"
 #include "platform/cerror.h"
 
@@ -123,7 +124,7 @@ void TestLogCsv::exportWritesHeaderAndLines()
 void TestLogCsv::exportThenImportGivesTheSameRecords()
 {
     const QString csv = m_env->path(QStringLiteral("out.csv"));
-    LogCsv::writeFile(csv, *m_store->performances(), m_store->routes(), DistanceUnit::Kilometres);
+    LogExport::writeFile(csv, *m_store->performances(), m_store->routes(), DistanceUnit::Kilometres);
     const QStringList exported = contents(*m_store);
 
     // Into an empty log in a directory without routes: the routes are made from the lines.
@@ -154,8 +155,8 @@ void TestLogCsv::exportOfANodeWritesItsPerformancesOnly()
     }(), -1);
     const DateKey march = DateKeys::monthKey(2026, 3);
     const QString csv = m_env->path(QStringLiteral("march.csv"));
-    LogCsv::writeFile(csv, *m_store->performances(), m_store->routes(), DistanceUnit::Miles,
-                      [&march](const Performance& p) { return DateKeys::matchesDateKey(march, p.date); });
+    LogExport::writeFile(csv, *m_store->performances(), m_store->routes(), DistanceUnit::Miles,
+                         [&march](const Performance& p) { return DateKeys::matchesDateKey(march, p.date); });
     const QList<QByteArray> lines = ScratchDirectory::readFile(csv).split('\n');
     QCOMPARE(lines.size(), 8); // header, five in March (one note over two lines), the end
     QVERIFY(!ScratchDirectory::readFile(csv).contains("2026-04-06"));
@@ -346,11 +347,11 @@ void TestLogCsv::exportLogWritesTheWholeLog()
     m_env->writeFile(QStringLiteral("whole.csv"), "an older export");
     const QString path = m_store->path();
     m_store->closeDiscardingUntitled(); // the command line opens the log itself
-    LogCsv::exportLog(path, csv, DistanceUnit::Kilometres);
+    LogExport::exportLog(path, csv, DistanceUnit::Kilometres);
     const QByteArray written = ScratchDirectory::readFile(csv);
     QVERIFY(written.startsWith("date,route,"));
     QCOMPARE(written.count("\r\n"), 6); // header, four records, one note's line break
-    QVERIFY_THROWS_EXCEPTION(CError, LogCsv::exportLog(m_env->path(QStringLiteral("missing.log")), csv, DistanceUnit::Kilometres));
+    QVERIFY_THROWS_EXCEPTION(CError, LogExport::exportLog(m_env->path(QStringLiteral("missing.log")), csv, DistanceUnit::Kilometres));
     QCOMPARE(ScratchDirectory::readFile(csv), written);
 }
 
