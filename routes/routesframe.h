@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/route.h"
+#include "platform/widgets/rowlistview.h"
 
 #include <QMainWindow>
 
@@ -9,7 +10,6 @@
 
 class LogStore;
 class QMenu;
-class QTableView;
 class RoutesModel;
 class WindowOpener;
 
@@ -27,7 +27,7 @@ public:
     RoutesFrame(LogStore& store, WindowOpener& opener, QWidget* parent = nullptr);
     ~RoutesFrame() override;
 
-    QTableView* view() const { return m_view; }
+    RowListView* view() const { return m_view; }
     RoutesModel* model() const { return m_model; }
     /** The menu of a row (menu 260). */
     QMenu* rowMenu() const { return m_rowMenu; }
@@ -36,7 +36,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildView();
@@ -50,7 +49,8 @@ private:
     void takeChangedRoute(const Route& route);
     void takeRemovedRoute(quint16 number);
 
-    void showMenuAt(const QPoint& viewportPos, bool fromKeyboard);
+    /** The menu of `row` at `globalPos`; no row (-1) has none. */
+    void showMenuFor(int row, const QPoint& globalPos);
     void runCommand(int command);
     void openRouteForm(quint16 number);
     void deleteRoute(quint16 number);
@@ -58,7 +58,7 @@ private:
     LogStore& m_store;
     WindowOpener& m_opener;
     RoutesModel* m_model = nullptr;
-    QTableView* m_view = nullptr;
+    RowListView* m_view = nullptr;
     QMenu* m_rowMenu = nullptr;
     /** The route of the row the menu was opened on; the row may go while the menu is up. */
     std::optional<quint16> m_menuRoute;

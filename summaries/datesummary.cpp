@@ -29,7 +29,7 @@ DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* 
                         {.column = DateSummaryModel::DistanceColumn, .digits = 10},
                         {.column = DateSummaryModel::AverageColumn, .digits = 10}});
     m_menu = CommandMenu::build(this, {{Commands::GraphDistances, QStringLiteral("~Graph"), {}}}, [this](int command) { runCommand(command); });
-    connect(view(), &QAbstractItemView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(view(), &RowListView::rowActivated, this, &DateSummary::openRow);
     resize(480, 320);
     place();
 }
