@@ -72,7 +72,7 @@ std::vector<CommandMenuItem> backgroundMenuWithLogItems()
 } // namespace
 
 PerformancesFrame::PerformancesFrame(LogStore& store, WindowOpener& opener, const DateKey& key, QWidget* parent)
-    : QMainWindow(parent), m_store(store), m_opener(opener), m_key(key)
+    : QMainWindow(parent), m_store(store), m_opener(opener), m_key(key), m_commands(this, opener, key, &store)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Strings::text(Strings::Performances) + Strings::text(Strings::For) + DateKeys::dateKeyLabel(key));
@@ -326,14 +326,9 @@ std::optional<int> PerformancesFrame::targetRow(Target target) const
 
 void PerformancesFrame::runCommand(int command, Target target)
 {
-    if (LogCommands::run(command, this, m_store, m_key))
-        return;
     const std::optional<int> row = targetRow(target);
-    const std::optional<quint16> rowRoute = row ? std::optional<quint16>(shownRow(*row).route) : std::nullopt;
-    if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, m_key, rowRoute, this)) {
-        m_opener.openWindow(*request);
+    if (m_commands.run(command, row ? std::optional<quint16>(shownRow(*row).route) : std::nullopt))
         return;
-    }
     switch (command) {
     case SortByDate:
         sortList(PerformancesModel::Order::DateAscending);

@@ -3,6 +3,7 @@
 #include "data/datekey.h"
 #include "performances/performancesmodel.h"
 #include "platform/widgets/rowlistview.h"
+#include "shell/commanddispatch.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -103,6 +104,7 @@ private:
     LogStore& m_store;
     WindowOpener& m_opener;
     const DateKey m_key;
+    const CommandDispatch m_commands;
 
     PerformancesModel* m_model = nullptr;
     RowListView* m_view = nullptr;

@@ -11,7 +11,6 @@
 #include "resources/strings.h"
 #include "routes/routesmodel.h"
 #include "shell/logcommands.h"
-#include "shell/windowcommands.h"
 #include "shell/windowopener.h"
 
 #include <QCloseEvent>
@@ -42,7 +41,7 @@ std::vector<CommandMenuItem> rowMenuItems()
 } // namespace
 
 RoutesFrame::RoutesFrame(LogStore& store, WindowOpener& opener, QWidget* parent)
-    : QMainWindow(parent), m_store(store), m_opener(opener)
+    : QMainWindow(parent), m_store(store), m_opener(opener), m_commands(this, opener, DateKeys::kAllYears, &store)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kLoadingTitle);
@@ -147,22 +146,12 @@ void RoutesFrame::runCommand(int command)
     if (!m_menuRoute || !m_model->findRoute(*m_menuRoute))
         return;
     const quint16 number = *m_menuRoute;
-    switch (command) {
-    case OpenRoute:
-        openRouteForm(number);
+    // Open, Graph Times and Create Performance ask for their windows on the row's route; the
+    // route graph covers all years, the performance form starts with the route chosen.
+    if (m_commands.run(command, number))
         return;
-    case DeleteRoute:
+    if (command == DeleteRoute)
         deleteRoute(number);
-        return;
-    case GraphRouteTimes:
-    case CreateAnother:
-        // The route graph covers all years; the performance form starts with the route chosen.
-        if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, DateKeys::kAllYears, number, this))
-            m_opener.openWindow(*request);
-        return;
-    default:
-        return;
-    }
 }
 
 void RoutesFrame::openRouteForm(quint16 number)

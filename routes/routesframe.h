@@ -2,6 +2,7 @@
 
 #include "data/route.h"
 #include "platform/widgets/rowlistview.h"
+#include "shell/commanddispatch.h"
 
 #include <QMainWindow>
 
@@ -57,6 +58,7 @@ private:
 
     LogStore& m_store;
     WindowOpener& m_opener;
+    const CommandDispatch m_commands;
     RoutesModel* m_model = nullptr;
     RowListView* m_view = nullptr;
     QMenu* m_rowMenu = nullptr;
