@@ -8,7 +8,6 @@
 #include "performances/viewrowkeeper.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
-#include "platform/widgets/listview.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
 #include "resources/commands.h"
@@ -73,7 +72,7 @@ std::vector<CommandMenuItem> backgroundMenuWithLogItems()
 } // namespace
 
 PerformancesFrame::PerformancesFrame(LogStore& store, WindowOpener& opener, const DateKey& key, QWidget* parent)
-    : QMainWindow(parent), m_store(store), m_opener(opener), m_key(key)
+    : QMainWindow(parent), m_store(store), m_opener(opener), m_key(key), m_commands(this, opener, key, &store)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Strings::text(Strings::Performances) + Strings::text(Strings::For) + DateKeys::dateKeyLabel(key));
@@ -100,7 +99,7 @@ PerformancesFrame::~PerformancesFrame() = default;
 void PerformancesFrame::buildView()
 {
     m_model = new PerformancesModel(this);
-    m_view = ListView::create(this, QAbstractItemView::ExtendedSelection);
+    m_view = new RowListView(this, QAbstractItemView::ExtendedSelection);
     m_view->setModel(m_model);
     QHeaderView* header = m_view->horizontalHeader();
     // A click on a heading sorts as the Sort menu does; the arrow shows the order in force.
@@ -113,7 +112,8 @@ void PerformancesFrame::buildView()
     m_view->setColumnWidth(PerformancesModel::DistanceColumn, digit * 10);
     m_view->setColumnWidth(PerformancesModel::PaceColumn, digit * 9);
     m_view->installEventFilter(this);
-    m_view->viewport()->installEventFilter(this);
+    connect(m_view, &RowListView::rowMenuRequested, this, &PerformancesFrame::showMenuFor);
+    connect(m_view, &RowListView::rowActivated, this, &PerformancesFrame::openRow);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -131,7 +131,6 @@ void PerformancesFrame::buildView()
     connect(m_model, &PerformancesModel::sorted, this, &PerformancesFrame::showSortIndicator);
     connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &PerformancesFrame::noteRowsInView);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &PerformancesFrame::keepRowsInView);
-    connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
 }
 
 void PerformancesFrame::buildFilter()
@@ -279,26 +278,13 @@ bool PerformancesFrame::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    // Shift+F10 is the menu key of keyboards that have none.
+    // Escape in the list ends a filter as it does in the filter line.
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // Escape in the list ends a filter as it does in the filter line.
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_filterLine->isVisible()) {
             clearFilter();
             return true;
         }
-        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
-            showMenuAt({}, true);
-            return true;
-        }
-    }
-    // The mouse opens a menu on the viewport, the keyboard's menu key on the view itself.
-    if ((watched == m_view->viewport() || watched == m_view) && event->type() == QEvent::ContextMenu) {
-        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        // A click outside the rows (on the headings) reaches the view in the view's coordinates.
-        const QPoint viewportPos = watched == m_view ? m_view->viewport()->mapFrom(m_view, menuEvent->pos()) : menuEvent->pos();
-        showMenuAt(viewportPos, menuEvent->reason() == QContextMenuEvent::Keyboard);
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -309,23 +295,15 @@ void PerformancesFrame::contextMenuEvent(QContextMenuEvent* event)
     m_backgroundMenu->popup(event->globalPos());
 }
 
-void PerformancesFrame::showMenuAt(const QPoint& viewportPos, bool fromKeyboard)
+void PerformancesFrame::showMenuFor(int row, const QPoint& globalPos)
 {
-    QModelIndex index = m_view->indexAt(viewportPos);
-    QPoint where = viewportPos;
-    if (fromKeyboard) {
-        index = m_view->currentIndex();
-        if (index.isValid())
-            where = m_view->visualRect(index).center();
-    }
-    const QPoint global = m_view->viewport()->mapToGlobal(where);
-    if (!index.isValid()) {
+    if (row < 0) {
         m_menuRecord.reset();
-        m_backgroundMenu->popup(global);
+        m_backgroundMenu->popup(globalPos);
         return;
     }
-    m_menuRecord = shownRow(index.row()).index;
-    m_rowMenu->popup(global);
+    m_menuRecord = shownRow(row).index;
+    m_rowMenu->popup(globalPos);
 }
 
 std::optional<int> PerformancesFrame::firstSelectedRow() const
@@ -348,14 +326,9 @@ std::optional<int> PerformancesFrame::targetRow(Target target) const
 
 void PerformancesFrame::runCommand(int command, Target target)
 {
-    if (LogCommands::run(command, this, m_store, m_key))
-        return;
     const std::optional<int> row = targetRow(target);
-    const std::optional<quint16> rowRoute = row ? std::optional<quint16>(shownRow(*row).route) : std::nullopt;
-    if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, m_key, rowRoute, this)) {
-        m_opener.openWindow(*request);
+    if (m_commands.run(command, row ? std::optional<quint16>(shownRow(*row).route) : std::nullopt))
         return;
-    }
     switch (command) {
     case SortByDate:
         sortList(PerformancesModel::Order::DateAscending);

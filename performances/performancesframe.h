@@ -2,6 +2,8 @@
 
 #include "data/datekey.h"
 #include "performances/performancesmodel.h"
+#include "platform/widgets/rowlistview.h"
+#include "shell/commanddispatch.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -16,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
-class QTableView;
 class ViewRowKeeper;
 class WindowOpener;
 
@@ -38,7 +39,7 @@ public:
     bool isLoading() const;
     /** Whether a sort of the list is under way on a worker thread. */
     bool isSorting() const;
-    QTableView* view() const { return m_view; }
+    RowListView* view() const { return m_view; }
     /** Every row of the window's node, shown or not. */
     PerformancesModel* model() const { return m_model; }
     /** The rows the filter lets through; the view shows them while the filter line holds a text. */
@@ -76,7 +77,8 @@ private:
     std::optional<int> shownRowOf(std::uint32_t record) const;
     QModelIndex shownIndex(int row, int column) const;
 
-    void showMenuAt(const QPoint& viewportPos, bool fromKeyboard);
+    /** The row menu of `row`, or the background menu for no row (-1), at `globalPos`. */
+    void showMenuFor(int row, const QPoint& globalPos);
     void runCommand(int command, Target target);
     std::optional<int> targetRow(Target target) const;
     std::optional<int> firstSelectedRow() const;
@@ -102,9 +104,10 @@ private:
     LogStore& m_store;
     WindowOpener& m_opener;
     const DateKey m_key;
+    const CommandDispatch m_commands;
 
     PerformancesModel* m_model = nullptr;
-    QTableView* m_view = nullptr;
+    RowListView* m_view = nullptr;
     PerformancesFeed* m_feed = nullptr;
     PerformancesFilterModel* m_filter = nullptr;
     QLineEdit* m_filterLine = nullptr;

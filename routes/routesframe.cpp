@@ -4,7 +4,6 @@
 #include "data/logstore.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
-#include "platform/widgets/listview.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
 #include "resources/commands.h"
@@ -12,12 +11,9 @@
 #include "resources/strings.h"
 #include "routes/routesmodel.h"
 #include "shell/logcommands.h"
-#include "shell/windowcommands.h"
 #include "shell/windowopener.h"
 
-#include <QAction>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -45,7 +41,7 @@ std::vector<CommandMenuItem> rowMenuItems()
 } // namespace
 
 RoutesFrame::RoutesFrame(LogStore& store, WindowOpener& opener, QWidget* parent)
-    : QMainWindow(parent), m_store(store), m_opener(opener)
+    : QMainWindow(parent), m_store(store), m_opener(opener), m_commands(this, opener, DateKeys::kAllYears, &store)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kLoadingTitle);
@@ -74,25 +70,15 @@ RoutesFrame::~RoutesFrame()
 void RoutesFrame::buildView()
 {
     m_model = new RoutesModel(this);
-    m_view = ListView::create(this, QAbstractItemView::SingleSelection);
+    m_view = new RowListView(this, QAbstractItemView::SingleSelection);
     m_view->setModel(m_model);
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_view->setColumnWidth(RoutesModel::NameColumn, m_view->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));
     m_view->setColumnWidth(RoutesModel::DistanceColumn, digit * 10);
     m_view->setColumnWidth(RoutesModel::RatingColumn, m_view->fontMetrics().horizontalAdvance(QStringLiteral("Rating")) + digit * 3);
-    m_view->installEventFilter(this);
-    m_view->viewport()->installEventFilter(this);
     setCentralWidget(m_view);
-    // The Menu key and Shift+F10 open the menu of the current row, placed at it.
-    auto* menuKeys = new QAction(m_view);
-    menuKeys->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
-    menuKeys->setShortcutContext(Qt::WidgetShortcut);
-    connect(menuKeys, &QAction::triggered, this, [this] { showMenuAt(QPoint(), true); });
-    m_view->addAction(menuKeys);
-    connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            openRouteForm(m_model->rowAt(index.row()).number);
-    });
+    connect(m_view, &RowListView::rowMenuRequested, this, &RoutesFrame::showMenuFor);
+    connect(m_view, &RowListView::rowActivated, this, [this](int row) { openRouteForm(m_model->rowAt(row).number); });
 }
 
 void RoutesFrame::buildStatusLine()
@@ -143,35 +129,15 @@ void RoutesFrame::takeRemovedRoute(quint16 number)
     m_model->removeRoute(number);
 }
 
-bool RoutesFrame::eventFilter(QObject* watched, QEvent* event)
+void RoutesFrame::showMenuFor(int row, const QPoint& globalPos)
 {
-    // The mouse opens a menu on the viewport, the keyboard's menu key on the view itself.
-    if ((watched == m_view->viewport() || watched == m_view) && event->type() == QEvent::ContextMenu) {
-        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        // A click on the headings reaches the view in the view's coordinates.
-        const QPoint viewportPos = watched == m_view ? m_view->viewport()->mapFrom(m_view, menuEvent->pos()) : menuEvent->pos();
-        showMenuAt(viewportPos, menuEvent->reason() == QContextMenuEvent::Keyboard);
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void RoutesFrame::showMenuAt(const QPoint& viewportPos, bool fromKeyboard)
-{
-    QModelIndex index = m_view->indexAt(viewportPos);
-    QPoint where = viewportPos;
-    if (fromKeyboard) {
-        index = m_view->currentIndex();
-        if (index.isValid())
-            where = m_view->visualRect(index).center();
-    }
     // Empty space has no menu.
-    if (!index.isValid()) {
+    if (row < 0) {
         m_menuRoute.reset();
         return;
     }
-    m_menuRoute = m_model->rowAt(index.row()).number;
-    m_rowMenu->popup(m_view->viewport()->mapToGlobal(where));
+    m_menuRoute = m_model->rowAt(row).number;
+    m_rowMenu->popup(globalPos);
 }
 
 void RoutesFrame::runCommand(int command)
@@ -180,22 +146,12 @@ void RoutesFrame::runCommand(int command)
     if (!m_menuRoute || !m_model->findRoute(*m_menuRoute))
         return;
     const quint16 number = *m_menuRoute;
-    switch (command) {
-    case OpenRoute:
-        openRouteForm(number);
+    // Open, Graph Times and Create Performance ask for their windows on the row's route; the
+    // route graph covers all years, the performance form starts with the route chosen.
+    if (m_commands.run(command, number))
         return;
-    case DeleteRoute:
+    if (command == DeleteRoute)
         deleteRoute(number);
-        return;
-    case GraphRouteTimes:
-    case CreateAnother:
-        // The route graph covers all years; the performance form starts with the route chosen.
-        if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, DateKeys::kAllYears, number, this))
-            m_opener.openWindow(*request);
-        return;
-    default:
-        return;
-    }
 }
 
 void RoutesFrame::openRouteForm(quint16 number)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/route.h"
+#include "platform/widgets/rowlistview.h"
+#include "shell/commanddispatch.h"
 
 #include <QMainWindow>
 
@@ -9,7 +11,6 @@
 
 class LogStore;
 class QMenu;
-class QTableView;
 class RoutesModel;
 class WindowOpener;
 
@@ -27,7 +28,7 @@ public:
     RoutesFrame(LogStore& store, WindowOpener& opener, QWidget* parent = nullptr);
     ~RoutesFrame() override;
 
-    QTableView* view() const { return m_view; }
+    RowListView* view() const { return m_view; }
     RoutesModel* model() const { return m_model; }
     /** The menu of a row (menu 260). */
     QMenu* rowMenu() const { return m_rowMenu; }
@@ -36,7 +37,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildView();
@@ -50,15 +50,17 @@ private:
     void takeChangedRoute(const Route& route);
     void takeRemovedRoute(quint16 number);
 
-    void showMenuAt(const QPoint& viewportPos, bool fromKeyboard);
+    /** The menu of `row` at `globalPos`; no row (-1) has none. */
+    void showMenuFor(int row, const QPoint& globalPos);
     void runCommand(int command);
     void openRouteForm(quint16 number);
     void deleteRoute(quint16 number);
 
     LogStore& m_store;
     WindowOpener& m_opener;
+    const CommandDispatch m_commands;
     RoutesModel* m_model = nullptr;
-    QTableView* m_view = nullptr;
+    RowListView* m_view = nullptr;
     QMenu* m_rowMenu = nullptr;
     /** The route of the row the menu was opened on; the row may go while the menu is up. */
     std::optional<quint16> m_menuRoute;

@@ -3,7 +3,6 @@
 #include "platform/widgets/commandmenu.h"
 #include "resources/commands.h"
 #include "resources/strings.h"
-#include "shell/windowcommands.h"
 #include "shell/windowopener.h"
 #include "summaries/datesummarymodel.h"
 
@@ -20,7 +19,8 @@ QString titleFor(const DateKey& key)
 } // namespace
 
 DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* parent)
-    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.node()), parent), m_opener(opener), m_key(table.node())
+    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.node()), parent), m_opener(opener), m_key(table.node()),
+      m_commands(this, opener, m_key)
 {
     m_model = new DateSummaryModel(std::move(table), this);
     // Room for ten characters of distance; "%g" can give more, which widens the column.
@@ -29,7 +29,7 @@ DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* 
                         {.column = DateSummaryModel::DistanceColumn, .digits = 10},
                         {.column = DateSummaryModel::AverageColumn, .digits = 10}});
     m_menu = CommandMenu::build(this, {{Commands::GraphDistances, QStringLiteral("~Graph"), {}}}, [this](int command) { runCommand(command); });
-    connect(view(), &QAbstractItemView::activated, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(view(), &RowListView::rowActivated, this, &DateSummary::openRow);
     resize(480, 320);
     place();
 }
@@ -44,8 +44,7 @@ void DateSummary::contextMenuAt(int, const QPoint& globalPos)
 
 void DateSummary::runCommand(int command)
 {
-    if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, m_key, std::nullopt, this))
-        m_opener.openWindow(*request);
+    m_commands.run(command);
 }
 
 void DateSummary::openRow(int row)

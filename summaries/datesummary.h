@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/datesummarytable.h"
+#include "shell/commanddispatch.h"
 #include "summaries/summaryframe.h"
 
 class DateSummaryModel;
@@ -34,6 +35,7 @@ private:
 
     WindowOpener& m_opener;
     const DateKey m_key;
+    const CommandDispatch m_commands;
     DateSummaryModel* m_model = nullptr;
     QMenu* m_menu = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "platform/widgets/messages.h"
 #include "resources/commands.h"
 #include "resources/strings.h"
-#include "shell/windowcommands.h"
 #include "shell/windowopener.h"
 #include "summaries/routesummarymodel.h"
 
@@ -24,8 +23,8 @@ QString titleFor(const DateKey& key)
 } // namespace
 
 RouteSummary::RouteSummary(LogStore& store, WindowOpener& opener, RouteSummaryTable table, QWidget* parent)
-    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.key()), parent), m_store(store), m_opener(opener),
-      m_key(table.key())
+    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.key()), parent), m_store(store),
+      m_key(table.key()), m_commands(this, opener, m_key)
 {
     m_model = new RouteSummaryModel(std::move(table), this);
     view()->setShowGrid(true);
@@ -63,6 +62,5 @@ void RouteSummary::runCommand(int command)
         Messages::whoa(this, kRouteGone);
         return;
     }
-    if (const std::optional<WindowRequest> request = WindowCommands::requestFor(command, m_key, row.routeNumber, this))
-        m_opener.openWindow(*request);
+    m_commands.run(command, row.routeNumber);
 }

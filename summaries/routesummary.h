@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/routesummarytable.h"
+#include "shell/commanddispatch.h"
 #include "summaries/summaryframe.h"
 
 #include <optional>
@@ -35,8 +36,8 @@ private:
     void runCommand(int command);
 
     LogStore& m_store;
-    WindowOpener& m_opener;
     const DateKey m_key;
+    const CommandDispatch m_commands;
     RouteSummaryModel* m_model = nullptr;
     QMenu* m_rowMenu = nullptr;
     /** The row the menu was opened on. */

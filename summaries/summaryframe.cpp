@@ -1,7 +1,6 @@
 #include "summaries/summaryframe.h"
 
 #include "platform/widgets/commandmenu.h"
-#include "platform/widgets/listview.h"
 #include "platform/widgets/windowplacement.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
@@ -29,13 +28,12 @@ SummaryFrame::~SummaryFrame() = default;
 
 void SummaryFrame::buildView()
 {
-    m_view = ListView::create(this, QAbstractItemView::SingleSelection);
+    m_view = new RowListView(this, QAbstractItemView::SingleSelection);
     m_view->horizontalHeader()->setSectionsClickable(false);
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_view->setTabKeyNavigation(false);
-    m_view->installEventFilter(this);
-    m_view->viewport()->installEventFilter(this);
     setCentralWidget(m_view);
+    connect(m_view, &RowListView::rowMenuRequested, this, &SummaryFrame::contextMenuAt);
 }
 
 void SummaryFrame::buildStatusLine()
@@ -71,27 +69,6 @@ void SummaryFrame::place()
     WindowPlacement::restore(this, m_placementKey);
     show();
     WindowPlacement::bringToFront(this);
-}
-
-bool SummaryFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    // The mouse opens a menu on the viewport, the keyboard's menu key on the view itself.
-    if ((watched == m_view->viewport() || watched == m_view) && event->type() == QEvent::ContextMenu) {
-        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        QModelIndex index;
-        QPoint where;
-        if (menuEvent->reason() == QContextMenuEvent::Keyboard) {
-            index = m_view->currentIndex();
-            where = index.isValid() ? m_view->visualRect(index).center() : QPoint(0, 0);
-        } else {
-            // A click on the headings reaches the view in the view's coordinates: no row there.
-            where = watched == m_view ? m_view->viewport()->mapFrom(m_view, menuEvent->pos()) : menuEvent->pos();
-            index = watched == m_view ? QModelIndex() : m_view->indexAt(where);
-        }
-        contextMenuAt(index.isValid() ? index.row() : -1, m_view->viewport()->mapToGlobal(where));
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void SummaryFrame::contextMenuEvent(QContextMenuEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/rowlistview.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -7,7 +9,6 @@
 
 class QAbstractItemModel;
 class QContextMenuEvent;
-class QTableView;
 
 /**
  * What the two summaries share: a list filled once when the window opens, an information line,
@@ -20,7 +21,7 @@ class SummaryFrame : public QMainWindow {
 public:
     ~SummaryFrame() override;
 
-    QTableView* view() const { return m_view; }
+    RowListView* view() const { return m_view; }
 
 protected:
     /** How wide a column is at least, in digits; a wider value widens its column. */
@@ -39,7 +40,6 @@ protected:
     /** A right-click or the menu key on row `row` (-1: on no row), to open a menu at `globalPos`. */
     virtual void contextMenuAt(int row, const QPoint& globalPos) = 0;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -49,5 +49,5 @@ private:
     void fitColumns(const std::vector<ColumnRoom>& rooms);
 
     const QString m_placementKey;
-    QTableView* m_view = nullptr;
+    RowListView* m_view = nullptr;
 };
