@@ -1,6 +1,7 @@
 // Importing 100,000 lines of comma-separated values beside appending the same records to the
 // log in one write: the parse and the checks are what the import adds.
 
+#include "data/csvimport.h"
 #include "data/logcsv.h"
 #include "data/logstore.h"
 #include "loggenerator.h"
@@ -85,7 +86,7 @@ std::pair<double, double> importSeconds(int run)
     const auto start = std::chrono::steady_clock::now();
     const LogCsv::ParsedImport parsed = LogCsv::parse(source().csv, store.routes(), DistanceUnit::Kilometres);
     const auto parsedAt = std::chrono::steady_clock::now();
-    store.importPerformances(parsed.rows);
+    CsvImport(store).store(parsed.rows);
     const auto end = std::chrono::steady_clock::now();
     store.closeDiscardingUntitled();
     return {std::chrono::duration<double>(end - start).count(), std::chrono::duration<double>(parsedAt - start).count()};

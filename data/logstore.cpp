@@ -4,6 +4,7 @@
 #include "data/loghistory.h"
 #include "data/rankline.h"
 #include "data/routesfile.h"
+#include "data/writtenfiles.h"
 #include "data/units.h"
 #include "platform/cerror.h"
 #include "platform/filesystem.h"
@@ -12,8 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 
 const QString LogStore::kUntitledHeldText = QStringLiteral("Korvalo is already running with the untitled log.");
@@ -48,25 +49,6 @@ void openLogFile(PerformancesFile& file, const QString& path, RecordFile::OpenMo
     }
     file.openUnstamped(path, RecordFile::OpenMode::OpenExisting, RecordFile::Access::ReadOnly);
 }
-
-/** Files written by a Save as, removed again unless the Save as completes. */
-class WrittenFiles final {
-public:
-    WrittenFiles() = default;
-    ~WrittenFiles()
-    {
-        for (const QString& path : m_paths)
-            QFile::remove(path);
-    }
-    WrittenFiles(const WrittenFiles&) = delete;
-    WrittenFiles& operator=(const WrittenFiles&) = delete;
-
-    void add(const QString& path) { m_paths << path; }
-    void keep() { m_paths.clear(); }
-
-private:
-    QStringList m_paths;
-};
 
 const QString kReadOnly = QStringLiteral("This log is read-only: %1 can be viewed but not changed. Nothing was saved.");
 const QString kDeleted = QStringLiteral("The log %1 has been deleted or moved away by another program, so nothing was "
@@ -458,39 +440,27 @@ void LogStore::removeRouteRecord(quint16 number)
     removeRoute(number);
 }
 
-LogStore::ImportOutcome LogStore::importPerformances(const std::vector<LogCsv::ImportRow>& rows)
+std::vector<quint16> LogStore::addRoutes(const std::vector<RouteRecord>& records)
+{
+    requireChangeable();
+    std::vector<quint16> numbers;
+    if (records.empty())
+        return numbers;
+    RoutesFile file(RoutesFile::currentPath());
+    numbers.reserve(records.size());
+    for (const RouteRecord& record : records) {
+        const quint16 number = file.append(record);
+        m_routes.add(Route::fromRecord(record, number));
+        numbers.push_back(number);
+        emit routeAdded(*m_routes.findByNumber(number));
+    }
+    emit routesBatchDone();
+    return numbers;
+}
+
+std::uint32_t LogStore::appendPerformances(const std::vector<Performance>& performances)
 {
     PerformancesFile& file = changeableFile();
-    ImportOutcome outcome;
-    QHash<QString, quint16> numbers;
-    std::vector<Performance> performances;
-    performances.reserve(rows.size());
-    std::optional<RoutesFile> routesFile;
-    for (const LogCsv::ImportRow& row : rows) {
-        auto found = numbers.constFind(row.routeName);
-        if (found == numbers.cend()) {
-            std::optional<Route> route = m_routes.findByName(row.routeName);
-            if (!route) {
-                RouteRecord record;
-                record.setNameText(row.routeName);
-                record.distance = row.distance.value_or(0.0f);
-                if (!routesFile)
-                    routesFile.emplace(RoutesFile::currentPath());
-                const quint16 number = routesFile->append(record);
-                m_routes.add(Route::fromRecord(record, number));
-                route = m_routes.findByNumber(number);
-                ++outcome.routesCreated;
-                emit routeAdded(*route);
-            }
-            found = numbers.insert(row.routeName, route->number);
-        }
-        Performance performance = row.performance;
-        performance.routeNumber = *found;
-        performances.push_back(performance);
-    }
-    if (outcome.routesCreated > 0)
-        emit routesBatchDone();
-
     std::vector<quint16> touched;
     for (const Performance& p : performances) {
         if (std::find(touched.begin(), touched.end(), p.routeNumber) == touched.end())
@@ -510,8 +480,7 @@ LogStore::ImportOutcome LogStore::importPerformances(const std::vector<LogCsv::I
         if (m_routeTimes.bestOf(touched[i]) != bestsBefore[i])
             emit routeBestChanged(touched[i]);
     }
-    outcome.performances = static_cast<std::uint32_t>(performances.size());
-    return outcome;
+    return first;
 }
 
 void LogStore::loadRoutes()
@@ -529,11 +498,6 @@ std::optional<Route> LogStore::findRouteByNumber(quint16 number) const
 std::optional<Route> LogStore::findRouteByName(const QString& name) const
 {
     return m_routes.findByName(Text::trim(name));
-}
-
-std::optional<Route> LogStore::findRouteByNameBytes(const QByteArray& nameBytes) const
-{
-    return m_routes.findByNameBytes(nameBytes);
 }
 
 void LogStore::fillRouteList(const std::function<void(const QString&)>& insert) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/datetypes.h"
-#include "data/logcsv.h"
 #include "data/logchange.h"
 #include "data/loghistory.h"
 #include "data/performance.h"
@@ -126,24 +125,22 @@ public:
      */
     void applyChange(const LogChange& change, LogChange::Direction direction);
 
-    /** What importPerformances stored. */
-    struct ImportOutcome {
-        std::uint32_t performances = 0;
-        std::uint32_t routesCreated = 0;
-    };
     /**
-     * Stores checked import lines: routes they name that do not exist are created with the
-     * distance given, then the performances are appended in one write. Each new route and
-     * performance is announced as a save announces it. An import is not part of the history.
+     * Creates the routes of `records` in the routes file, one number each in order, and announces
+     * each, then one routesBatchDone; returns their numbers. Nothing is written to a log that cannot
+     * take a change.
      */
-    ImportOutcome importPerformances(const std::vector<LogCsv::ImportRow>& rows);
+    std::vector<quint16> addRoutes(const std::vector<RouteRecord>& records);
+    /**
+     * Appends `performances` to the log in one write and announces each as a save does, each moved
+     * route best once; returns the index of the first. Not part of the history.
+     */
+    std::uint32_t appendPerformances(const std::vector<Performance>& performances);
 
     void loadRoutes();
     std::optional<Route> findRouteByNumber(quint16 number) const;
     /** The route whose stored name is the bytes of `name`, blanks around it removed. */
     std::optional<Route> findRouteByName(const QString& name) const;
-    /** The route whose stored name, blanks around it removed, is exactly `nameBytes`. */
-    std::optional<Route> findRouteByNameBytes(const QByteArray& nameBytes) const;
     /** Hands every route name, in ascending number order, to a list that sorts itself. */
     void fillRouteList(const std::function<void(const QString&)>& insert) const;
     /** Stores a route from the route dialog: a new one, or the edit of route `editing`. */

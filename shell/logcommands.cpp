@@ -1,5 +1,6 @@
 #include "shell/logcommands.h"
 
+#include "data/csvimport.h"
 #include "data/logcsv.h"
 #include "data/logexport.h"
 #include "data/loghistory.h"
@@ -79,7 +80,7 @@ void importCsv(QWidget* window, LogStore& log)
             Messages::whoa(window, QStringLiteral("Nothing was imported from %1.\n%2").arg(path, parsed.error->text()));
         return;
     }
-    const LogStore::ImportOutcome outcome = log.importPerformances(parsed.rows);
+    const CsvImport::Outcome outcome = CsvImport(log).store(parsed.rows);
     const auto counted = [](std::uint32_t n, const char* one, const char* many) {
         return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
     };

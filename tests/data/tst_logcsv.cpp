@@ -2,6 +2,7 @@
 // header in any order, the lines an import refuses with nothing stored, and the files of other
 // programs it reads (other line ends, unit words and an 8-bit encoding).
 
+#include "data/csvimport.h"
 #include "data/datekey.h"
 #include "data/logcsv.h"
 #include "data/logexport.h"
@@ -133,13 +134,13 @@ void TestLogCsv::exportThenImportGivesTheSameRecords()
     target.loadNamed(emptyDirectory + QStringLiteral("/new.log"));
     const LogCsv::ParsedImport parsed = LogCsv::parse(ScratchDirectory::readFile(csv), target.routes(), DistanceUnit::Kilometres);
     QVERIFY2(!parsed.error, qPrintable(parsed.error ? parsed.error->text() : QString()));
-    const LogStore::ImportOutcome outcome = target.importPerformances(parsed.rows);
+    const CsvImport::Outcome outcome = CsvImport(target).store(parsed.rows);
     QCOMPARE(outcome.performances, 4u);
     QCOMPARE(outcome.routesCreated, 2u);
     QCOMPARE(contents(target), exported);
 
     // Into the log itself: the routes exist, nothing new is made, the records come twice.
-    const LogStore::ImportOutcome again = m_store->importPerformances(parse(ScratchDirectory::readFile(csv)).rows);
+    const CsvImport::Outcome again = CsvImport(*m_store).store(parse(ScratchDirectory::readFile(csv)).rows);
     QCOMPARE(again.routesCreated, 0u);
     QCOMPARE(contents(*m_store), exported + exported);
     QCOMPARE(m_store->rankLine(8), QStringLiteral("=Best of 4 on Hill loop, level with your best (1 Mar 2026)"));
@@ -178,7 +179,7 @@ void TestLogCsv::headerInAnyOrderAndUnknownColumnsIgnored()
     QCOMPARE(parsed.rows[0].performance.effort, quint8{3});
     QCOMPARE(parsed.rows[1].performance.time, ElapsedTime{});
     QCOMPARE(parsed.rows[2].line, 5);
-    m_store->importPerformances(parsed.rows);
+    CsvImport(*m_store).store(parsed.rows);
     QCOMPARE(m_store->findRouteByName(QStringLiteral("Canal"))->distance, 6.5f);
     QCOMPARE(m_store->rankLine(7), QStringLiteral("First timed performance on Canal"));
     QCOMPARE(m_store->rankLine(6), QString());
@@ -254,7 +255,7 @@ void TestLogCsv::badLineIsRefusedWithNothingStored()
     // As the import command goes: what is read whole is stored.
     const LogCsv::ParsedImport parsed = parse(text);
     if (!parsed.error)
-        m_store->importPerformances(parsed.rows);
+        CsvImport(*m_store).store(parsed.rows);
     QVERIFY(parsed.error);
     QCOMPARE(parsed.error->text(), error);
     QVERIFY(parsed.rows.empty());
@@ -309,7 +310,7 @@ void TestLogCsv::otherProgramsFileIsRead()
     QCOMPARE(read, lines);
 
     const std::uint32_t first = m_store->performances()->count();
-    QCOMPARE(m_store->importPerformances(parsed.rows).routesCreated, 1u);
+    QCOMPARE(CsvImport(*m_store).store(parsed.rows).routesCreated, 1u);
     const std::optional<Route> created = m_store->findRouteByName(route);
     QVERIFY(created);
     QCOMPARE(created->distance, kilometres);

@@ -157,11 +157,11 @@ void TestRoutes::namesAreComparedAsTheirStoredBytes()
     const QByteArray cafeGrave("Caf\xE8");
     loadRoutesFrom(encoded(routeRecord(QStringLiteral("Hill"))) + encoded(named(cafeAcute)) + encoded(named("  Caf\xE8 ")));
 
-    QCOMPARE(m_store->findRouteByNameBytes(cafeAcute)->number, quint16(1));
-    QCOMPARE(m_store->findRouteByNameBytes(cafeGrave)->number, quint16(2));
-    QVERIFY(!m_store->findRouteByNameBytes(QByteArray("Caf\xEA")));
+    QCOMPARE(m_store->routes().findByNameBytes(cafeAcute)->number, quint16(1));
+    QCOMPARE(m_store->routes().findByNameBytes(cafeGrave)->number, quint16(2));
+    QVERIFY(!m_store->routes().findByNameBytes(QByteArray("Caf\xEA")));
     QCOMPARE(m_store->findRouteByName(QStringLiteral(" Hill "))->number, quint16(0));
-    QCOMPARE(m_store->findRouteByNameBytes("Hill")->number, quint16(0));
+    QCOMPARE(m_store->routes().findByNameBytes("Hill")->number, quint16(0));
     // Shown as Windows-1252, each name is found under the text it shows.
     QCOMPARE(m_store->findRouteByNumber(1)->name, QStringLiteral("Caf\u00E9"));
     QCOMPARE(m_store->findRouteByName(QStringLiteral("Caf\u00E9"))->number, quint16(1));
@@ -175,7 +175,7 @@ void TestRoutes::namesAreComparedAsTheirStoredBytes()
     const LogStore::RouteSave saved = m_store->saveRoute(named("Caf\xEA"), std::nullopt);
     QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
     QCOMPARE(saved.route.number, quint16(3));
-    QCOMPARE(m_store->findRouteByNameBytes(QByteArray("Caf\xEA"))->number, quint16(3));
+    QCOMPARE(m_store->routes().findByNameBytes(QByteArray("Caf\xEA"))->number, quint16(3));
     // Editing a route keeps its own bytes without tripping over the other, similar names.
     QCOMPARE(m_store->saveRoute(named(cafeAcute), quint16(1)).outcome, LogStore::RouteSave::Outcome::Saved);
 }
