@@ -3,7 +3,7 @@
 // performance, the saves that are refused, a route created in the companion form, records and
 // routes deleted while the form is open, and F1 on every part of every control.
 
-#include "../app/frametestkit.h"
+#include "frametestkit.h"
 #include "app/helpkeyfilter.h"
 #include "app/helpviewer.h"
 #include "data/formats.h"

@@ -1,7 +1,7 @@
 // The summaries as the program opens them: from the "~Summary" items of a date tree node and of a
 // performances window, and the performances window that Enter on a summary row brings up.
 
-#include "../app/frametestkit.h"
+#include "frametestkit.h"
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
 #include "app/treeobject.h"
