@@ -12,6 +12,7 @@
 #include "scratchdirectory.h"
 #include "logfixture.h"
 #include "storesignals.h"
+#include "testlog.h"
 
 #include <QtTest>
 
@@ -103,11 +104,10 @@ void TestLogSafety::cleanup()
 
 QString TestLogSafety::writeLog(const QString& name, int count) const
 {
-    PerformancesFile file;
-    file.open(path(name), RecordFile::OpenMode::CreateOrReplace);
+    TestLog log;
     for (int i = 0; i < count; ++i)
-        file.append(workout(i));
-    return path(name);
+        log.add(workout(i));
+    return log.writePerformances(path(name));
 }
 
 void TestLogSafety::changesOfALogWithoutItsNameAreRefused_data()

@@ -3,7 +3,7 @@
 // performance, the saves that are refused, a route created in the companion form, records and
 // routes deleted while the form is open, and F1 on every part of every control.
 
-#include "../app/frametestkit.h"
+#include "frametestkit.h"
 #include "app/helpkeyfilter.h"
 #include "app/helpviewer.h"
 #include "data/formats.h"
@@ -213,9 +213,7 @@ void TestPerformanceDialog::everyWayOfOpeningReachesTheForm()
 {
     m_store.reset();
     auto env = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
-    QFile::copy(QFINDTESTDATA("data/routes.dat"), env->path(QStringLiteral("routes.dat")));
-    QFile::copy(QFINDTESTDATA("data/fixture.log"), env->path(QStringLiteral("fixture.log")));
-    auto frame = frameOn(env->path(QStringLiteral("fixture.log")));
+    auto frame = frameOn(FixtureLogs::performancesWindowLog().write(env->path(QStringLiteral("fixture.log"))));
     QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
     const auto forms = [] {
         QList<PerformanceDialog*> found;
