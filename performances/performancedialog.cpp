@@ -324,6 +324,7 @@ void PerformanceDialog::showRecord()
     const QDate date = shownDate(m_record.date);
     m_date->setDate(date.isValid() ? date : QDate::currentDate());
     m_notes->setLimitedText(m_record.notesText());
+    m_shownNotes = m_notes->toPlainText();
     m_temperature->setText(QString::number(m_record.temperature));
     m_weight->setText(QString::number(m_record.weight));
     m_heartRate->setText(QString::number(m_record.heartRate));
@@ -444,7 +445,8 @@ bool PerformanceDialog::save()
         return false;
     record.date = recordDate(m_date->date());
     record.routeNumber = route->number;
-    record.setNotesText(m_notes->toPlainText());
+    if (const QString notes = m_notes->toPlainText(); notes != m_shownNotes)
+        record.setNotesText(notes);
     record.effort = static_cast<quint8>(m_effort->value());
     try {
         if (!editedRecordIsStillThere())
