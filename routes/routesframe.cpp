@@ -75,6 +75,7 @@ void RoutesFrame::buildView()
 {
     m_model = new RoutesModel(this);
     m_view = ListView::create(this, QAbstractItemView::SingleSelection);
+    m_view->setAccessibleName(QStringLiteral("Routes"));
     m_view->setModel(m_model);
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_view->setColumnWidth(RoutesModel::NameColumn, m_view->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));

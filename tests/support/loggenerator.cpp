@@ -70,3 +70,11 @@ void LogGenerator::writeRoutes(const QString& directory) const
         file.write(bytes, RouteLayout::kSize);
     }
 }
+
+QString LogGenerator::writeLog(const QString& directory, const QString& name) const
+{
+    const QString path = QDir(directory).filePath(name);
+    writePerformances(path);
+    writeRoutes(directory);
+    return path;
+}
