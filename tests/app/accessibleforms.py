@@ -2,7 +2,8 @@
 """Reads the performance form and the route form through the accessibility bus, as a screen
 reader does, and fails on a control that takes the keyboard focus but has no name.
 
-Run inside a session bus and on a display: accessibleforms.py HOST (the forms' host program).
+Run inside a session bus: accessibleforms.py HOST (the forms' host program). It starts a virtual
+display of its own for the host.
 """
 import os
 import subprocess
@@ -56,8 +57,33 @@ def unnamed_controls(node, path, found):
     return found
 
 
+def start_display():
+    """A virtual display on a number that the X server picks itself, so that runs side by side never
+    share one."""
+    reader, writer = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              pass_fds=(writer,), stderr=subprocess.DEVNULL)
+    os.close(writer)
+    with os.fdopen(reader) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        server.kill()
+        raise SystemExit("FAIL: the virtual display did not start")
+    os.environ["DISPLAY"] = ":" + number
+    return server
+
+
 def main():
-    host = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    display = start_display()
+    try:
+        return check_forms(sys.argv[1])
+    finally:
+        display.terminate()
+        display.wait()
+
+
+def check_forms(host_program):
+    host = subprocess.Popen([host_program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     try:
         if host.stdout.readline().strip() != "ready":
             print("FAIL: the forms' host did not start", file=sys.stderr)
