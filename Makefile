@@ -1,8 +1,9 @@
-# The two commands of the README: `make run` and `make test`. Both install what they need first.
+# The two commands of the README: `make run` and `make test`. Both install what they need first,
+# and so does `make package`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tests build deps bench install clean demo fuzz sanitize crashtest
+.PHONY: run test tests build deps bench install package clean demo fuzz sanitize crashtest
 
 # Your own log, $XDG_DATA_HOME/korvalo/training.prf (~/.local/share/korvalo/ by default), created when
 # missing; its routes.dat lives beside it, never in the source tree.
@@ -33,6 +34,12 @@ bench: build
 
 install: build
 	cmake --install $(BUILD)
+
+# The Debian package $(BUILD)/korvalo_<version>_<arch>.deb, for `apt install`, checked by lintian.
+package: build
+	tools/install-deps lintian
+	cd $(BUILD) && cpack
+	lintian --fail-on error $(BUILD)/korvalo_*.deb
 
 deps: $(BUILD)/.deps
 

@@ -69,6 +69,18 @@ bool namesInOrder(const QString& left, const QString& right)
     return left.toUtf8() < right.toUtf8();
 }
 
+/** Names the controls that a screen reader cannot name from a label of their own. */
+void nameForScreenReaders(QComboBox* routes, QSpinBox* hours, QSpinBox* minutes, QSpinBox* seconds)
+{
+    // Named outright as well as by its label: a screen reader reads a drop-down list by the entry
+    // it shows, and by this name while it shows none.
+    routes->setAccessibleName(QStringLiteral("Route"));
+    // The row's one label stands beside the three spins together.
+    hours->setAccessibleName(QStringLiteral("Hours"));
+    minutes->setAccessibleName(QStringLiteral("Minutes"));
+    seconds->setAccessibleName(QStringLiteral("Seconds"));
+}
+
 } // namespace
 
 PerformanceDialog::PerformanceDialog(LogStore& store, qint64 index, std::optional<quint16> route, QWidget* owner)
@@ -108,6 +120,7 @@ void PerformanceDialog::buildForm()
     m_seconds = new TimeSpinBox(59, 2, this);
     m_seconds->setHigherField(m_minutes);
     m_minutes->setHigherField(m_hours);
+    nameForScreenReaders(m_routes, m_hours, m_minutes, m_seconds);
     auto* time = new QHBoxLayout;
     time->setSpacing(2);
     time->addWidget(m_hours);

@@ -3,6 +3,7 @@
 #include "testlog.h"
 
 #include <QDate>
+#include <QDir>
 
 Performance LogGenerator::performance(std::uint32_t index) const
 {
@@ -49,4 +50,12 @@ void LogGenerator::writePerformances(const QString& path) const
 void LogGenerator::writeRoutes(const QString& directory) const
 {
     TestLog(*this).writeRoutes(directory);
+}
+
+QString LogGenerator::writeLog(const QString& directory, const QString& name) const
+{
+    const QString path = QDir(directory).filePath(name);
+    writePerformances(path);
+    writeRoutes(directory);
+    return path;
 }

@@ -29,4 +29,6 @@ struct LogGenerator {
     void writePerformances(const QString& path) const;
     /** Writes "routes.dat" in `directory`. */
     void writeRoutes(const QString& directory) const;
+    /** Writes the log `name` in `directory` and its routes beside it; returns the log's path. */
+    QString writeLog(const QString& directory, const QString& name) const;
 };
