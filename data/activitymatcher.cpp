@@ -77,14 +77,14 @@ ActivityMatch ActivityMatcher::match(const Activity& activity)
 
 ActivityMatch ActivityMatcher::place(const Activity& activity)
 {
-    const float distance = routeDistance(activity.distanceMetres);
-    if (!(distance > 0.0f))
+    if (!(routeDistance(activity.distanceMetres) > 0.0f))
         return placeWithoutDistance(activity);
+    const double distance = Units::fromMetres(activity.distanceMetres, m_unit);
     if (const std::optional<quint16> route = nearestRoute(distance))
         return ActivityMatch{.kind = ActivityMatch::Kind::Route, .routeNumber = *route};
     if (const std::optional<std::size_t> newRoute = nearestNewRoute(distance))
         return ActivityMatch{.kind = ActivityMatch::Kind::NewRoute, .newRoute = *newRoute};
-    return propose(activity, distance);
+    return propose(activity, routeDistance(activity.distanceMetres));
 }
 
 // Without a distance nothing is near: a route named as a new one would be takes the activity,
@@ -123,7 +123,9 @@ ActivityMatch ActivityMatcher::skipDuplicate(ActivityMatch match, const Activity
 
 bool ActivityMatcher::isWithinTolerance(double distance, double routeDistance) const
 {
-    return routeDistance > 0.0 && std::abs(distance - routeDistance) <= m_tolerance * routeDistance;
+    // A millimetre of slack: a distance exactly at the tolerance is within it, whatever the rounding.
+    constexpr double kSlack = 1e-6;
+    return routeDistance > 0.0 && std::abs(distance - routeDistance) <= m_tolerance * routeDistance + kSlack;
 }
 
 std::optional<quint16> ActivityMatcher::nearestRoute(double distance) const
@@ -181,12 +183,17 @@ QString ActivityMatcher::uniqueName(const QString& wanted) const
     if (!isNameTaken(base))
         return base;
     for (int number = 2;; ++number) {
-        const QString suffix = QStringLiteral(" (%1)").arg(number);
-        QString head = base;
-        while (!head.isEmpty() && !Route::storedName(head + suffix))
-            head.chop(1);
-        const QString name = head.trimmed() + suffix;
+        const QString name = numberedName(base, number);
         if (!isNameTaken(name))
             return name;
     }
+}
+
+QString ActivityMatcher::numberedName(const QString& base, int number)
+{
+    const QString suffix = QStringLiteral(" (%1)").arg(number);
+    QString head = base;
+    while (!head.isEmpty() && !Route::storedName(head + suffix))
+        head.chop(1);
+    return head.trimmed() + suffix;
 }

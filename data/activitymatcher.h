@@ -32,6 +32,8 @@ public:
 
     /** The name a new route for `activity` is given: the file's, or "Run 12 Mar 2026". */
     static QString proposedName(const Activity& activity);
+    /** "Morning Run (2)": `base` numbered, cut to leave room for the number in a route name. */
+    static QString numberedName(const QString& base, int number);
     /** `distanceMetres` in the unit, as a route stores it (to a hundredth). */
     float routeDistance(double distanceMetres) const;
 
