@@ -1,6 +1,7 @@
 #include "app/desktopregistration.h"
 #include "app/helpviewer.h"
 #include "app/korvaloframe.h"
+#include "data/activityimportcommand.h"
 #include "data/logcsv.h"
 #include "platform/cerror.h"
 #include "platform/programpaths.h"
@@ -53,6 +54,8 @@ int main(int argc, char* argv[])
 {
     if (argc >= 2 && std::strcmp(argv[1], "--export-csv") == 0)
         return exportCsv(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--import-activities") == 0)
+        return ActivityImportCommand::main(argc, argv);
     QApplication application(argc, argv);
     if (!Startup::isToolkitAccepted(QString::fromLatin1(qVersion()), QT_VERSION_MAJOR)) {
         showFatalError(QStringLiteral("ERROR"), QStringLiteral("Common library has been changed"));
