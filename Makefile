@@ -50,9 +50,9 @@ $(BUILD)/.deps: tools/install-deps
 $(BUILD)/build.ninja: $(BUILD)/.deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-# Safety checks. `make fuzz` runs the fuzz targets of the load path and of the CSV import,
-# FUZZ_SECONDS each (FUZZ_JOBS processes at once), from their seed corpora in tests/fuzz and
-# fails on a crash; `make sanitize` runs the whole suite under AddressSanitizer and
+# Safety checks. `make fuzz` runs the fuzz targets of the load path, of the CSV import and of the
+# activity readers (GPX, TCX, FIT), FUZZ_SECONDS each (FUZZ_JOBS processes at once), from their
+# seed corpora in tests/fuzz and fails on a crash; `make sanitize` runs the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer; `make crashtest` kills a saving process CRASH_KILLS times.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
@@ -62,12 +62,14 @@ CRASH_KILLS ?= 200
 
 fuzz: $(BUILD)/.deps
 	@[ -f $(FUZZ_BUILD)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALO_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) --target fuzz_load fuzz_csv -j $(JOBS)
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-csv $(FUZZ_BUILD)/crashes
+	cmake --build $(FUZZ_BUILD) --target fuzz_load fuzz_csv fuzz_activity -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-csv $(FUZZ_BUILD)/corpus-activity $(FUZZ_BUILD)/crashes
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_load -max_total_time=$(FUZZ_SECONDS) $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
 		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/crashes/ $(abspath $(FUZZ_BUILD))/corpus $(CURDIR)/tests/fuzz/corpus
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_csv -max_total_time=$(FUZZ_SECONDS) $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
 		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/crashes/csv- $(abspath $(FUZZ_BUILD))/corpus-csv $(CURDIR)/tests/fuzz/corpus-csv
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_activity -max_total_time=$(FUZZ_SECONDS) $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
+		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/crashes/activity- $(abspath $(FUZZ_BUILD))/corpus-activity $(CURDIR)/tests/fuzz/corpus-activity
 
 sanitize: $(BUILD)/.deps
 	@[ -f $(SANITIZE_BUILD)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVALO_SANITIZE=ON

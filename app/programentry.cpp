@@ -3,6 +3,7 @@
 #include "app/desktopregistration.h"
 #include "app/helpviewer.h"
 #include "app/korvaloframe.h"
+#include "data/activityimportcommand.h"
 #include "data/damagedrecords.h"
 #include "data/foreignfileerror.h"
 #include "data/logexport.h"
@@ -26,6 +27,7 @@ namespace {
 
 const char* const kUsage = "usage: korvalo [LOG]\n"
                            "       korvalo --export-csv LOG [FILE]\n"
+                           "       korvalo --import-activities LOG PATH...\n"
                            "       korvalo --help | --version\n";
 
 const char* const kHelp = "Korvalo, a training log of workouts over fixed routes.\n\n"
@@ -33,6 +35,9 @@ const char* const kHelp = "Korvalo, a training log of workouts over fixed routes
                           "  korvalo LOG                     open the log LOG, created when it does not exist\n"
                           "  korvalo --export-csv LOG [FILE] write LOG as comma-separated values to FILE,\n"
                           "                                  or to standard output; LOG is only read\n"
+                          "  korvalo --import-activities LOG PATH...\n"
+                          "                                  add the GPX, TCX and FIT activities of the\n"
+                          "                                  files and folders PATH to LOG\n"
                           "  korvalo --help                  show this text\n"
                           "  korvalo --version               show the version\n";
 
@@ -50,7 +55,7 @@ void printError(const QString& text)
 }
 
 /** The command a command line asks for before any window is made. */
-enum class Command { Window, Help, Version, ExportCsv };
+enum class Command { Window, Help, Version, ExportCsv, ImportActivities };
 
 /** What a command line asks for: a command that needs no display is known from argv alone. */
 Command commandOf(int argc, char* argv[])
@@ -63,6 +68,8 @@ Command commandOf(int argc, char* argv[])
             return Command::Version;
         if (i == 1 && argument == "--export-csv")
             return Command::ExportCsv;
+        if (i == 1 && argument == "--import-activities")
+            return Command::ImportActivities;
     }
     return Command::Window;
 }
@@ -152,6 +159,8 @@ int run(int argc, char* argv[])
         return 0;
     case Command::ExportCsv:
         return exportCsv(argc, argv);
+    case Command::ImportActivities:
+        return ActivityImportCommand::main(argc, argv);
     case Command::Window:
         break;
     }
