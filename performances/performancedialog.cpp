@@ -108,6 +108,19 @@ PerformanceDialog::PerformanceDialog(LogStore& store, qint64 index, std::optiona
 
 void PerformanceDialog::buildForm()
 {
+    createFields();
+    auto* columns = new QHBoxLayout;
+    QFormLayout* right = rightColumn();
+    columns->addLayout(leftColumn());
+    columns->addSpacing(12);
+    columns->addLayout(right);
+    columns->setAlignment(right, Qt::AlignTop);
+    setFormLayout(columns);
+    setTabOrderOfFields();
+}
+
+void PerformanceDialog::createFields()
+{
     m_date = new DateField(this);
     m_date->setDisplayFormat(QStringLiteral("d MMM yyyy"));
     m_date->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
@@ -121,14 +134,6 @@ void PerformanceDialog::buildForm()
     m_seconds->setHigherField(m_minutes);
     m_minutes->setHigherField(m_hours);
     nameForScreenReaders(m_routes, m_hours, m_minutes, m_seconds);
-    auto* time = new QHBoxLayout;
-    time->setSpacing(2);
-    time->addWidget(m_hours);
-    time->addWidget(new QLabel(QStringLiteral(":"), this));
-    time->addWidget(m_minutes);
-    time->addWidget(new QLabel(QStringLiteral(":"), this));
-    time->addWidget(m_seconds);
-    time->addStretch(1);
 
     m_pace = new QLabel(this);
     m_pace->setObjectName(QStringLiteral("pace"));
@@ -150,15 +155,6 @@ void PerformanceDialog::buildForm()
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedSize(widthFor(m_notes, 30), m_notes->fontMetrics().lineSpacing() * 4 + 12);
 
-    auto* left = new QFormLayout;
-    left->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    left->addRow(QStringLiteral("Date"), m_date);
-    left->addRow(QStringLiteral("Route"), m_routes);
-    left->addRow(QStringLiteral("Time"), time);
-    left->addRow(QStringLiteral("Pace"), m_pace);
-    left->addRow(m_rank);
-    left->addRow(QStringLiteral("Notes"), m_notes);
-
     const auto numberField = [this] {
         auto* field = new QLineEdit(this);
         field->setMaxLength(kNumberFieldCharacters);
@@ -171,21 +167,43 @@ void PerformanceDialog::buildForm()
     m_effort->setFixedWidth(widthFor(m_effort, 12));
     m_weight = numberField();
     m_heartRate = numberField();
+}
 
+QFormLayout* PerformanceDialog::leftColumn()
+{
+    auto* time = new QHBoxLayout;
+    time->setSpacing(2);
+    time->addWidget(m_hours);
+    time->addWidget(new QLabel(QStringLiteral(":"), this));
+    time->addWidget(m_minutes);
+    time->addWidget(new QLabel(QStringLiteral(":"), this));
+    time->addWidget(m_seconds);
+    time->addStretch(1);
+
+    auto* left = new QFormLayout;
+    left->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    left->addRow(QStringLiteral("Date"), m_date);
+    left->addRow(QStringLiteral("Route"), m_routes);
+    left->addRow(QStringLiteral("Time"), time);
+    left->addRow(QStringLiteral("Pace"), m_pace);
+    left->addRow(m_rank);
+    left->addRow(QStringLiteral("Notes"), m_notes);
+    return left;
+}
+
+QFormLayout* PerformanceDialog::rightColumn()
+{
     auto* right = new QFormLayout;
     right->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     right->addRow(QStringLiteral("Temperature"), m_temperature);
     right->addRow(QStringLiteral("Effort"), m_effort);
     right->addRow(QStringLiteral("Weight"), m_weight);
     right->addRow(QStringLiteral("Heart rate"), m_heartRate);
+    return right;
+}
 
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addSpacing(12);
-    columns->addLayout(right);
-    columns->setAlignment(right, Qt::AlignTop);
-    setFormLayout(columns);
-
+void PerformanceDialog::setTabOrderOfFields()
+{
     // The tab order follows the form: the left column, then the right one.
     setTabOrder(m_date, m_routes);
     setTabOrder(m_routes, m_hours);

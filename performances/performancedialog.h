@@ -10,6 +10,7 @@
 class LimitedTextEdit;
 class LogStore;
 class QComboBox;
+class QFormLayout;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -60,6 +61,10 @@ private:
     };
 
     void buildForm();
+    void createFields();
+    QFormLayout* leftColumn();
+    QFormLayout* rightColumn();
+    void setTabOrderOfFields();
     void setHelpPanels();
     void fillRouteBox();
     void connectHandlers();
