@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tests build deps bench install package clean demo fuzz sanitize crashtest
+.PHONY: run test tests build deps bench install package clean demo fuzz sanitize tsan crashtest
 
 # Your own log, $XDG_DATA_HOME/korvalo/training.prf (~/.local/share/korvalo/ by default), created when
 # missing; its routes.dat lives beside it, never in the source tree.
@@ -52,12 +52,15 @@ $(BUILD)/build.ninja: $(BUILD)/.deps
 
 # Safety checks. `make fuzz` runs the fuzz targets of the load path, of the CSV import and of the
 # activity readers (GPX, TCX, FIT), FUZZ_SECONDS each (FUZZ_JOBS processes at once), from their
-# seed corpora in tests/fuzz and fails on a crash; `make sanitize` runs the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer; `make crashtest` kills a saving process CRASH_KILLS times.
+# seed corpora in tests/fuzz and fails on a crash; `make sanitize` runs the whole suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer; `make tsan` runs it under ThreadSanitizer and
+# fails on any report that tests/tsan.supp does not suppress; `make crashtest` kills a saving
+# process CRASH_KILLS times.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_JOBS ?= 1
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 CRASH_KILLS ?= 200
 
 fuzz: $(BUILD)/.deps
@@ -77,8 +80,22 @@ sanitize: $(BUILD)/.deps
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+# Every process of the run, the crash test's children too, writes its reports into one folder;
+# a suite with a report also exits 66, so ctest names it.
+TSAN_REPORTS = $(abspath $(TSAN_BUILD))/tsan-reports
+tsan: $(BUILD)/.deps
+	@[ -f $(TSAN_BUILD)/build.ninja ] || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVALO_TSAN=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	rm -rf $(TSAN_REPORTS) && mkdir -p $(TSAN_REPORTS)
+	cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen \
+		TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp:halt_on_error=0:exitcode=66:log_path=$(TSAN_REPORTS)/report" \
+		ctest --output-on-failure -j $(JOBS); status=$$?; \
+		if [ -n "$$(ls -A $(TSAN_REPORTS))" ]; then cat $(TSAN_REPORTS)/*; \
+			echo "make tsan: ThreadSanitizer reported $$(cat $(TSAN_REPORTS)/* | grep -c '^WARNING: ThreadSanitizer') times (reports in $(TSAN_REPORTS))"; exit 1; fi; \
+		exit $$status
+
 crashtest: build
 	cd $(BUILD) && KORVALO_CRASH_KILLS=$(CRASH_KILLS) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -R tst_crash
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)
