@@ -47,6 +47,7 @@ private slots:
     void tabGoesThroughEveryField();
     void rankLineTellsWhereTheWorkoutStands();
     void f1ShowsThePanelOfEveryPart();
+    void f1KnowsThePartsInsideTheControls();
 
 private:
     PerformanceDialog* open(qint64 index, std::optional<quint16> route = std::nullopt);
@@ -350,8 +351,6 @@ void TestPerformanceDialog::f1ShowsThePanelOfEveryPart()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         return help->currentAnchor();
     };
-    const auto lineOf = [](QWidget* control) { return control->findChild<QLineEdit*>(); };
-
     const QList<std::pair<QWidget*, int>> parts{
         {form.date, HelpPanels::kPerformanceDate},
         {form.routes, HelpPanels::kPerformanceRoute},
@@ -380,7 +379,14 @@ void TestPerformanceDialog::f1ShowsThePanelOfEveryPart()
     QTest::keyClick(list, Qt::Key_F1);
     QCOMPARE(help->currentAnchor(), QString::number(HelpPanels::kPerformanceRoute));
     form.routes->hidePopup();
+    QVERIFY(help->hasAnchor(QString::number(HelpPanels::kPerformanceDialog)));
+    delete help;
+}
 
+void TestPerformanceDialog::f1KnowsThePartsInsideTheControls()
+{
+    const Form form(open(-1, kHill));
+    const auto lineOf = [](QWidget* control) { return control->findChild<QLineEdit*>(); };
     // Parts inside the controls, should a style give them the focus.
     const QList<std::pair<QWidget*, int>> inner{
         {form.date->calendarWidget(), HelpPanels::kPerformanceDate},
@@ -394,8 +400,6 @@ void TestPerformanceDialog::f1ShowsThePanelOfEveryPart()
     for (const auto& [part, panel] : inner)
         QCOMPARE(HelpKeyFilter::panelOf(part), std::optional<int>(panel));
     QCOMPARE(HelpKeyFilter::panelOf(form.dialog), std::optional<int>(HelpPanels::kPerformanceDialog));
-    QVERIFY(help->hasAnchor(QString::number(HelpPanels::kPerformanceDialog)));
-    delete help;
 }
 
 QTEST_MAIN(TestPerformanceDialog)
