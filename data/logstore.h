@@ -107,8 +107,9 @@ public:
     void closeDiscardingUntitled();
 
     /**
-     * index -1 stores a new performance; returns the performance's index. A deleted record is
-     * never written over (CError): an edit saved into it would be lost from sight.
+     * index -1 stores a new performance; returns the performance's index. The record is written
+     * live, status 0. A deleted record is never written over (CError): an edit saved into it
+     * would be lost from sight.
      */
     std::uint32_t savePerformance(const Performance& performance, qint64 index);
     void deletePerformance(std::uint32_t index);
