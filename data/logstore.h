@@ -40,7 +40,7 @@ public:
     /** What `deleteRoute` did. */
     enum class RouteDeletion {
         Deleted, // marked deleted in the routes file and taken out of the table
-        InUse,   // a live performance of the open log refers to it: nothing changed
+        InUse,   // a record of the open log that is not deleted refers to it, damaged or not: nothing changed
         Gone,    // no such route in the table (deleted already): nothing changed
     };
 
@@ -149,9 +149,9 @@ public:
     /** Takes route `number` out of the table; its record stays as it is. */
     void removeRoute(quint16 number);
     /**
-     * Deletes route `number` unless a live performance of the open log uses it: its record is
-     * marked deleted in the routes file, so every other route keeps its number, and it leaves
-     * the table; the history keeps it, so an undo brings it back. Performances of other logs of
+     * Deletes route `number` unless a record of the open log uses it, a damaged one too: its
+     * record is marked deleted in the routes file, so every other route keeps its number, and it
+     * leaves the table; the history keeps it, so an undo brings it back. Performances of other logs of
      * the directory are not searched.
      */
     RouteDeletion deleteRoute(quint16 number);
