@@ -170,10 +170,17 @@ void TestExportWindow::exportNamesTheFileAfterTheLogWithItsSuffix()
 
     QStringList suggested;
     QStringList asked;
+    QStringList whoas;
     int dialogs = 0;
+    // One watcher for every modal widget, so that no other closes the question first.
     QTimer watcher;
     watchModalWidgets(watcher, [&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (box->windowTitle() != QLatin1String("Export CSV")) {
+                whoas << box->text();
+                box->reject();
+                return;
+            }
             asked << box->text();
             box->button(answer == QMessageBox::NoButton ? QMessageBox::No : answer)->click();
             return;
@@ -194,14 +201,13 @@ void TestExportWindow::exportNamesTheFileAfterTheLogWithItsSuffix()
         }
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as the Save button calls it
     });
-    MessageBoxCloser whoas;
     QVERIFY(LogCommands::run(Commands::ExportCsv, &window, store, DateKeys::kAllYears));
     watcher.stop();
 
     QCOMPARE(suggested, QStringList{QDir(folder).filePath(QStringLiteral("training.csv"))});
     const QString target = QDir(folder).filePath(typed + QStringLiteral(".csv"));
     QCOMPARE(asked, answer == QMessageBox::NoButton ? QStringList() : QStringList{target + QStringLiteral(" already exists.\nDo you want to replace it?")});
-    QVERIFY(whoas.boxes().empty());
+    QCOMPARE(whoas, QStringList());
     QStringList after = before;
     if (!written.isEmpty() && !after.contains(written))
         after << written;
