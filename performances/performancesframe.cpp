@@ -318,8 +318,13 @@ std::optional<int> PerformancesFrame::firstSelectedRow() const
 
 std::optional<int> PerformancesFrame::targetRow(Target target) const
 {
-    if (target == Target::Selection)
-        return firstSelectedRow();
+    if (target == Target::Selection) {
+        if (const std::optional<int> first = firstSelectedRow())
+            return first;
+        // With nothing selected, the row with the focus frame: the one Enter opens.
+        const QModelIndex current = m_view->currentIndex();
+        return current.isValid() ? std::optional<int>(current.row()) : std::nullopt;
+    }
     // The row may have gone while its menu was open.
     return m_menuRecord ? shownRowOf(*m_menuRecord) : std::nullopt;
 }

@@ -267,7 +267,8 @@ void TestPerformancesFrame::deleteKeyDeletesTheFirstSelectedRow()
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame));
 
-    // Nothing selected: Delete does nothing.
+    // Nothing selected and no row current: Delete does nothing.
+    frame->view()->setCurrentIndex({});
     QTest::keyClick(frame->view(), Qt::Key_Delete);
     QCOMPARE(listed(frame).size(), 7);
 
