@@ -7,8 +7,10 @@
 #include "graphs/routetimesgraph.h"
 #include "graphs/weightgraph.h"
 #include "platform/cerror.h"
+#include "platform/widgets/commandmenu.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
+#include "resources/helppanels.h"
 #include "resources/strings.h"
 #include "shell/windowregistry.h"
 
@@ -99,6 +101,7 @@ QWidget* openDistanceGraph(const WindowContext& context, const WindowRequest& re
     return showGraph(context, request, [&](const PerformancesFile& file) -> GraphWindow* {
         const std::vector<GraphPoint> points = distancePoints(DateSummaryTable::build(file, context.log.routes(), request.key));
         auto* graph = new GraphWindow;
+        CommandMenu::setHelpPanel(graph, HelpPanels::kDistanceGraph);
         graph->setWindowTitle(QStringLiteral("Distances for ") + DateKeys::dateKeyLabel(request.key));
         graph->setCaptions(Strings::text(Strings::Summary), Strings::text(Strings::DateHeading), Strings::text(Strings::DistanceHeading));
         graph->setValueFormat(GraphValueFormat::Number);

@@ -48,9 +48,9 @@ std::vector<CommandMenuItem> backgroundMenuItems()
 {
     return {
         WindowCommands::createMenu(),
-        {SortMenu, QStringLiteral("~Sort"),
+        {SortMenu, QStringLiteral("S~ort"),
          {{SortByDate, QStringLiteral("~Date"), {}},
-          {SortByDateDescending, QStringLiteral("~Date Descending"), {}},
+          {SortByDateDescending, QStringLiteral("Date D~escending"), {}},
           {SortByTime, QStringLiteral("~Time"), {}},
           {SortByRoute, QStringLiteral("~Route"), {}}}},
         WindowCommands::summaryMenu(),
@@ -76,7 +76,7 @@ PerformancesFrame::PerformancesFrame(LogStore& store, WindowOpener& opener, cons
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Strings::text(Strings::Performances) + Strings::text(Strings::For) + DateKeys::dateKeyLabel(key));
-    CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
+    CommandMenu::setHelpPanel(this, HelpPanels::kPerformancesWindow);
 
     buildView();
     buildMenus();

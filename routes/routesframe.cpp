@@ -34,7 +34,7 @@ std::vector<CommandMenuItem> rowMenuItems()
         {OpenRoute, QStringLiteral("~Open..."), {}},
         {DeleteRoute, QStringLiteral("~Delete"), {}},
         {GraphRouteTimes, QStringLiteral("Graph ~Times"), {}},
-        {CreateAnother, QStringLiteral("Create Performance..."), {}},
+        {CreateAnother, QStringLiteral("Create ~Performance..."), {}},
     };
 }
 
@@ -45,7 +45,7 @@ RoutesFrame::RoutesFrame(LogStore& store, WindowOpener& opener, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kLoadingTitle);
-    CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
+    CommandMenu::setHelpPanel(this, HelpPanels::kRoutesWindow);
 
     buildView();
     buildStatusLine();

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/commandmenu.h"
 #include "resources/commands.h"
+#include "resources/helppanels.h"
 #include "resources/strings.h"
 #include "shell/windowopener.h"
 #include "summaries/datesummarymodel.h"
@@ -19,7 +20,8 @@ QString titleFor(const DateKey& key)
 } // namespace
 
 DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* parent)
-    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.node()), parent), m_opener(opener), m_key(table.node()),
+    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.node()), HelpPanels::kDateSummary, parent), m_opener(opener),
+      m_key(table.node()),
       m_commands(this, opener, m_key)
 {
     m_model = new DateSummaryModel(std::move(table), this);

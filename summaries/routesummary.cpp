@@ -4,6 +4,7 @@
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/messages.h"
 #include "resources/commands.h"
+#include "resources/helppanels.h"
 #include "resources/strings.h"
 #include "shell/windowopener.h"
 #include "summaries/routesummarymodel.h"
@@ -23,7 +24,7 @@ QString titleFor(const DateKey& key)
 } // namespace
 
 RouteSummary::RouteSummary(LogStore& store, WindowOpener& opener, RouteSummaryTable table, QWidget* parent)
-    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.key()), parent), m_store(store),
+    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.key()), HelpPanels::kRouteSummary, parent), m_store(store),
       m_key(table.key()), m_commands(this, opener, m_key)
 {
     m_model = new RouteSummaryModel(std::move(table), this);

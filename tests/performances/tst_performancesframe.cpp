@@ -231,8 +231,8 @@ void TestPerformancesFrame::menusAndTheirHints()
     QStringList texts;
     for (QAction* action : background->actions())
         texts << action->text();
-    QCOMPARE(texts, QStringList({QStringLiteral("&Create"), QStringLiteral("&Sort"), QStringLiteral("&Summary"), QStringLiteral("&Graph"),
-                                 QString(), QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("&Redo\tCtrl+Shift+Z"), QString(),
+    QCOMPARE(texts, QStringList({QStringLiteral("&Create"), QStringLiteral("S&ort"), QStringLiteral("&Summary"), QStringLiteral("&Graph"),
+                                 QString(), QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("Re&do\tCtrl+Shift+Z"), QString(),
                                  QStringLiteral("&Export CSV..."), QStringLiteral("&Import CSV..."), QString(),
                                  QStringLiteral("&Filter...\tCtrl+F")}));
     background->setActiveAction(findAction(background, Commands::SortMenu));

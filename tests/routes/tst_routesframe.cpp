@@ -361,7 +361,7 @@ void TestRoutesFrame::rowMenuHasItsFourItemsAndHints()
         {Commands::OpenRoute, QStringLiteral("&Open..."), QStringLiteral("Edit the selected route")},
         {Commands::DeleteRoute, QStringLiteral("&Delete"), QStringLiteral("Delete the currently selected route")},
         {Commands::GraphRouteTimes, QStringLiteral("Graph &Times"), QStringLiteral("Graph the times for the selected route")},
-        {Commands::CreateAnother, QStringLiteral("Create Performance..."), QStringLiteral("Create another performance with same route as selected")},
+        {Commands::CreateAnother, QStringLiteral("Create &Performance..."), QStringLiteral("Create another performance with same route as selected")},
     };
     const QList<QAction*> actions = frame->rowMenu()->actions();
     QCOMPARE(actions.size(), 4);
