@@ -29,6 +29,11 @@ QString distanceUnitName(DistanceUnit distanceUnit)
     return distanceUnit == DistanceUnit::Miles ? QStringLiteral("miles") : QStringLiteral("kilometres");
 }
 
+QString headingWithUnit(const QString& heading, DistanceUnit distanceUnit)
+{
+    return heading + (distanceUnit == DistanceUnit::Miles ? QStringLiteral(" (mi)") : QStringLiteral(" (km)"));
+}
+
 } // namespace Units
 
 DistanceUnit readDistanceUnit()

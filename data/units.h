@@ -22,6 +22,8 @@ inline constexpr double kSecondsPerHour = 3600.0;
 QString paceUnitName(PaceUnit paceUnit);
 /** "kilometres" or "miles"; any value but miles reads as kilometres. */
 QString distanceUnitName(DistanceUnit distanceUnit);
+/** "Distance (km)" or "Distance (mi)": `heading` over distances in `distanceUnit`, read as distanceUnitName reads it. */
+QString headingWithUnit(const QString& heading, DistanceUnit distanceUnit);
 
 } // namespace Units
 

@@ -2,6 +2,7 @@
 
 #include "data/logstore.h"
 #include "data/performancerecord.h"
+#include "data/units.h"
 #include "performances/performancesfeed.h"
 #include "performances/performancesfiltermodel.h"
 #include "performances/performancesmodel.h"
@@ -99,6 +100,7 @@ PerformancesFrame::~PerformancesFrame() = default;
 void PerformancesFrame::buildView()
 {
     m_model = new PerformancesModel(this);
+    m_model->setDistanceUnit(readDistanceUnit());
     m_view = new RowListView(this, QAbstractItemView::ExtendedSelection);
     m_view->setModel(m_model);
     QHeaderView* header = m_view->horizontalHeader();
@@ -109,8 +111,10 @@ void PerformancesFrame::buildView()
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_view->setColumnWidth(PerformancesModel::DateColumn, digit * 12);
     m_view->setColumnWidth(PerformancesModel::TimeColumn, digit * 10);
-    m_view->setColumnWidth(PerformancesModel::DistanceColumn, digit * 10);
+    // The Distance heading names the unit: the column is at least as wide as the heading.
+    m_view->setColumnWidth(PerformancesModel::DistanceColumn, std::max(digit * 10, header->sectionSizeHint(PerformancesModel::DistanceColumn)));
     m_view->setColumnWidth(PerformancesModel::PaceColumn, digit * 9);
+    m_view->setColumnWidth(PerformancesModel::RouteColumn, digit * 16);
     m_view->installEventFilter(this);
     connect(m_view, &RowListView::rowMenuRequested, this, &PerformancesFrame::showMenuFor);
     connect(m_view, &RowListView::rowActivated, this, &PerformancesFrame::openRow);
@@ -415,11 +419,11 @@ void PerformancesFrame::sortByHeading(int column)
     case PerformancesModel::TimeColumn:
         sortList(Order::Time);
         break;
-    case PerformancesModel::DescriptionColumn:
+    case PerformancesModel::RouteColumn:
         sortList(Order::Route);
         break;
     default:
-        // Distance and pace have no order of their own; the arrow stays where it was.
+        // Distance, pace and description have no order of their own; the arrow stays where it was.
         showSortIndicator();
         break;
     }
@@ -440,7 +444,7 @@ void PerformancesFrame::showSortIndicator()
         column = PerformancesModel::TimeColumn;
         break;
     case Order::Route:
-        column = PerformancesModel::DescriptionColumn;
+        column = PerformancesModel::RouteColumn;
         break;
     }
     m_view->horizontalHeader()->setSortIndicator(column, direction);

@@ -70,6 +70,7 @@ RoutesFrame::~RoutesFrame()
 void RoutesFrame::buildView()
 {
     m_model = new RoutesModel(this);
+    m_model->setDistanceUnit(readDistanceUnit());
     m_view = new RowListView(this, QAbstractItemView::SingleSelection);
     m_view->setModel(m_model);
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
@@ -94,6 +95,7 @@ void RoutesFrame::follow()
     connect(&m_store, &LogStore::routesBatchDone, this, &RoutesFrame::listAddedRoutes);
     connect(&m_store, &LogStore::routeChanged, this, &RoutesFrame::takeChangedRoute);
     connect(&m_store, &LogStore::routeRemoved, this, &RoutesFrame::takeRemovedRoute);
+    connect(&m_store, &LogStore::distanceUnitChanged, m_model, &RoutesModel::setDistanceUnit);
     // Rows of one directory's routes must never be taken for another's.
     connect(&m_store, &LogStore::routesReloaded, this, &RoutesFrame::close);
 }

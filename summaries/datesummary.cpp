@@ -24,7 +24,7 @@ DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* 
       m_key(table.node()),
       m_commands(this, opener, m_key)
 {
-    m_model = new DateSummaryModel(std::move(table), this);
+    m_model = new DateSummaryModel(std::move(table), readDistanceUnit(), this);
     // Room for ten characters of distance; "%g" can give more, which widens the column.
     showModel(m_model, {{.column = DateSummaryModel::LabelColumn, .digits = 10},
                         {.column = DateSummaryModel::CountColumn, .digits = 7},

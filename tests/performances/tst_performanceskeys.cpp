@@ -93,10 +93,11 @@ void TestPerformancesKeys::headingClickSorts_data()
     QTest::newRow("time") << QList<int>{int(PerformancesModel::TimeColumn)} << Records{6, 2, 1, 0, 7, 5, 4}
                           << int(PerformancesModel::TimeColumn) << asc;
     // The route column sorts by route, as the menu's Route does.
-    QTest::newRow("route") << QList<int>{int(PerformancesModel::DescriptionColumn)} << Records{2, 1, 7, 0, 5, 6, 4}
-                           << int(PerformancesModel::DescriptionColumn) << asc;
-    // Distance and pace have no sort: nothing moves and the arrow stays on the order in force.
+    QTest::newRow("route") << QList<int>{int(PerformancesModel::RouteColumn)} << Records{2, 1, 7, 0, 5, 6, 4}
+                           << int(PerformancesModel::RouteColumn) << asc;
+    // Distance, pace and description have no sort: nothing moves and the arrow stays on the order in force.
     QTest::newRow("distance") << QList<int>{int(PerformancesModel::DistanceColumn)} << newestFirst << date << desc;
+    QTest::newRow("description") << QList<int>{int(PerformancesModel::DescriptionColumn)} << newestFirst << date << desc;
     QTest::newRow("time then pace") << QList<int>{int(PerformancesModel::TimeColumn), int(PerformancesModel::PaceColumn)}
                                     << Records{6, 2, 1, 0, 7, 5, 4} << int(PerformancesModel::TimeColumn) << asc;
 }

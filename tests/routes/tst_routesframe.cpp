@@ -220,7 +220,11 @@ void TestRoutesFrame::fillsSortedFromTheRouteTable()
     QStringList headings;
     for (int c = 0; c < frame->model()->columnCount(); ++c)
         headings << frame->view()->model()->headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(headings, (QStringList{"Name", "Distance", "Rating", "Description"}));
+    QCOMPARE(headings, (QStringList{"Name", "Distance (km)", "Rating", "Description"}));
+    // The same numbers mean miles once the unit is changed: the heading says so at once.
+    QVERIFY(m_main->log().setDistanceUnit(DistanceUnit::Miles));
+    QCOMPARE(frame->view()->model()->headerData(RoutesModel::DistanceColumn, Qt::Horizontal).toString(), QStringLiteral("Distance (mi)"));
+    QCOMPARE(column(frame, RoutesModel::DistanceColumn), (QStringList{"6", "5", "10", "3.1", "6"}));
     QVERIFY(frame->view()->horizontalHeader()->isVisible());
     QCOMPARE(frame->statusBar()->findChild<QLabel*>()->text(), QStringLiteral("Click right mouse button for context menu"));
 }
