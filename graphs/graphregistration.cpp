@@ -27,7 +27,8 @@ QWidget* reportTo(const WindowContext& context, const WindowRequest& request)
 }
 
 /**
- * Builds a graph with `make` from the open log and shows it where the desktop puts new windows.
+ * Builds a graph with `make` from the open log and shows it where the desktop puts new windows,
+ * a step off the graphs already open there.
  * A graph has no parent: it stays when the window that asked for it closes, and when another log
  * is loaded; the main window closes it at the end. A read that fails shows why and opens nothing.
  */
@@ -44,6 +45,7 @@ QWidget* showGraph(const WindowContext& context, const WindowRequest& request, M
         // A graph of performances outlives a load, but its record indexes belong to the log it was made from.
         if (auto* performances = qobject_cast<PerformanceGraph*>(graph))
             QObject::connect(&context.log, &LogStore::aboutToLoad, performances, &PerformanceGraph::logClosed);
+        WindowPlacement::cascade(graph, GraphWindow::staticMetaObject);
         graph->show();
         WindowPlacement::bringToFront(graph);
         return graph;

@@ -66,6 +66,7 @@ void SummaryFrame::fitColumns(const std::vector<ColumnRoom>& rooms)
 void SummaryFrame::place()
 {
     WindowPlacement::restore(this, m_placementKey);
+    WindowPlacement::cascade(this, SummaryFrame::staticMetaObject);
     show();
     WindowPlacement::bringToFront(this);
 }

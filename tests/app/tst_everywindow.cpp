@@ -1,16 +1,21 @@
 // Every kind of window, opened from the main window on a small log: each of its menus gives
-// every item a letter of its own, and F1 shows the window's own section of the help file.
+// every item a letter of its own, F1 shows the window's own section of the help file, and a
+// second window of a kind opens off the first, wholly on the screen.
 
 #include "app/helpviewer.h"
 #include "frametestkit.h"
-#include "graphs/graphwindow.h"
 #include "loggenerator.h"
+#include "performances/performancedialog.h"
 #include "platform/programpaths.h"
+#include "platform/widgets/windowplacement.h"
 #include "resources/helppanels.h"
+#include "routes/routedialog.h"
 #include "windowtestkit.h"
 
 #include <QCalendarWidget>
 #include <QMenu>
+#include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QtTest>
 
@@ -77,14 +82,14 @@ private:
     std::unique_ptr<ScratchDirectory> m_env;
     std::unique_ptr<KorvaloFrame> m_frame;
 
-    /** Opens the window `kind` asks for through the main window; the main window itself for none. */
-    QWidget* openWindow(std::optional<Kind> kind)
+    /** Opens the window `kind` asks for through the main window, for `key`; the main window itself for none. */
+    QWidget* openWindow(std::optional<Kind> kind, const DateKey& key = DateKeys::kAllYears)
     {
         if (!kind)
             return m_frame.get();
         const QWidgetList open = QApplication::topLevelWidgets();
         const QSet<QWidget*> before(open.cbegin(), open.cend());
-        m_frame->openWindow(WindowRequest{.kind = *kind, .key = DateKeys::kAllYears, .route = quint16{1}, .owner = m_frame.get()});
+        m_frame->openWindow(WindowRequest{.kind = *kind, .key = key, .route = quint16{1}, .owner = m_frame.get()});
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!before.contains(widget) && widget->isVisible() && !widget->inherits("RouteDialog"))
                 return widget;
@@ -193,6 +198,74 @@ private slots:
 
         QVERIFY(help->isVisible());
         QCOMPARE(help->currentAnchor(), anchor);
+    }
+
+    void aSecondWindowOfAKindOpensOffTheFirst_data()
+    {
+        QTest::addColumn<std::optional<Kind>>("kind");
+        QTest::newRow("performance form") << std::optional<Kind>(Kind::PerformanceDialog);
+        QTest::newRow("performances") << std::optional<Kind>(Kind::Performances);
+        QTest::newRow("date summary") << std::optional<Kind>(Kind::DateSummary);
+        QTest::newRow("route summary") << std::optional<Kind>(Kind::RouteSummary);
+        QTest::newRow("weight graph") << std::optional<Kind>(Kind::WeightGraph);
+        QTest::newRow("route graph") << std::optional<Kind>(Kind::RouteGraph);
+        QTest::newRow("distance graph") << std::optional<Kind>(Kind::DistanceGraph);
+    }
+
+    void aSecondWindowOfAKindOpensOffTheFirst()
+    {
+        QFETCH(std::optional<Kind>, kind);
+        QWidget* first = openWindow(kind, DateKeys::kAllYears);
+        QVERIFY(first);
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        // A year of its own: the performances window of a node is unique.
+        QWidget* second = openWindow(kind, DateKeys::yearKey(2021));
+        QVERIFY(second);
+        QVERIFY(second != first);
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+
+        QCOMPARE(second->pos(), first->pos() + QPoint(WindowPlacement::kCascadeStep, WindowPlacement::kCascadeStep));
+        const QRect available = second->screen()->availableGeometry();
+        QVERIFY(available.contains(second->frameGeometry()));
+        if (auto* form = qobject_cast<PerformanceDialog*>(second)) {
+            QVERIFY(QTest::qWaitForWindowExposed(form->routeDialog()));
+            QVERIFY(!form->routeDialog()->frameGeometry().intersects(form->frameGeometry()));
+            QVERIFY(available.contains(form->routeDialog()->frameGeometry()));
+        }
+        // A third of another kind opens where the desktop or the profile puts it.
+        const bool summary = kind == Kind::DateSummary || kind == Kind::RouteSummary;
+        const std::optional<Kind> other = summary ? Kind::WeightGraph : Kind::DateSummary;
+        QWidget* third = openWindow(other, DateKeys::yearKey(2020));
+        QVERIFY(third);
+        QVERIFY(third->pos() != second->pos() + QPoint(WindowPlacement::kCascadeStep, WindowPlacement::kCascadeStep));
+    }
+
+    void aSavedPlaceIsStillRestored()
+    {
+        const QRect available = m_frame->screen()->availableGeometry();
+        const QPoint place = available.topLeft() + QPoint(40, 60);
+        QPointer<QWidget> first = openWindow(Kind::Performances, DateKeys::kAllYears);
+        QVERIFY(first);
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        first->move(place);
+        QTRY_COMPARE(first->pos(), place);
+        first->close();
+        QTRY_VERIFY(!first);
+
+        QWidget* again = openWindow(Kind::Performances, DateKeys::kAllYears);
+        QVERIFY(again);
+        QCOMPARE(again->pos(), place);
+        QWidget* second = openWindow(Kind::Performances, DateKeys::yearKey(2021));
+        QVERIFY(second);
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        // A step from the place it restored, which names the window's inside rather than its
+        // frame: a step and at most the frame's border further on.
+        const QPoint moved = second->pos() - place;
+        const QPoint border = again->geometry().topLeft() - again->frameGeometry().topLeft();
+        const int step = WindowPlacement::kCascadeStep;
+        QVERIFY2(moved.x() >= step && moved.x() <= step + border.x() && moved.y() >= step && moved.y() <= step + border.y(),
+                 qPrintable(QStringLiteral("moved by %1,%2").arg(moved.x()).arg(moved.y())));
+        QVERIFY(second->screen()->availableGeometry().contains(second->frameGeometry()));
     }
 };
 
