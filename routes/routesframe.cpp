@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include <algorithm>
+
 using namespace Commands;
 
 namespace {
@@ -75,7 +77,8 @@ void RoutesFrame::buildView()
     m_view->setModel(m_model);
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_view->setColumnWidth(RoutesModel::NameColumn, m_view->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));
-    m_view->setColumnWidth(RoutesModel::DistanceColumn, digit * 10);
+    // The Distance heading names the unit: the column is at least as wide as the heading.
+    m_view->setColumnWidth(RoutesModel::DistanceColumn, std::max(digit * 10, m_view->horizontalHeader()->sectionSizeHint(RoutesModel::DistanceColumn)));
     m_view->setColumnWidth(RoutesModel::RatingColumn, m_view->fontMetrics().horizontalAdvance(QStringLiteral("Rating")) + digit * 3);
     setCentralWidget(m_view);
     connect(m_view, &RowListView::rowMenuRequested, this, &RoutesFrame::showMenuFor);

@@ -41,8 +41,8 @@ std::optional<QMargins> drawnFrame(const QWidget* window)
 }
 
 /**
- * The frame the window manager draws around `window`; before it has drawn one, the frame of
- * another window it has drawn, else the room kept for a frame.
+ * The frame the window manager draws around `window`; before it has drawn one, where it may draw
+ * it, with borders as wide as those of another window it has drawn, else the room kept for them.
  */
 QRect frameOf(const QWidget* window)
 {
@@ -55,8 +55,11 @@ QRect frameOf(const QWidget* window)
             break;
         }
     }
-    // The position of a top-level window is that of its frame.
-    return QRect(window->pos(), window->size().grownBy(margins));
+    // Until the frame is drawn, the position given names the frame's corner or, for a window the
+    // system has already made, the corner of its inside, with the title bar above it: room is
+    // kept for either.
+    const QRect asFrame(window->pos(), window->size().grownBy(margins));
+    return asFrame.united(asFrame.translated(-margins.left(), -margins.top()));
 }
 
 /** `place` moved as little as keeps a frame of `size` within `available`, as far as it fits. */
@@ -124,15 +127,21 @@ QPoint cascadePlace(QPoint start, QSize size, const std::vector<QPoint>& taken, 
     const auto isTaken = [&taken](QPoint place) {
         return std::any_of(taken.begin(), taken.end(), [place](QPoint other) { return (other - place).manhattanLength() < kCascadeStep; });
     };
+    const auto fits = [&available, room](QPoint place) { return available.contains(QRect(place, room)); };
     QPoint place = start;
+    // Down and to the right; up and to the left from a window with no room below it.
+    QPoint step(kCascadeStep, kCascadeStep);
+    if (!fits(place + step) && fits(place - step))
+        step = -step;
     int wraps = 0;
-    for (int step = 0; step < kMostCascadeSteps && isTaken(place); ++step) {
-        place += QPoint(kCascadeStep, kCascadeStep);
-        if (!available.contains(QRect(place, room))) {
+    for (int steps = 0; steps < kMostCascadeSteps && isTaken(place); ++steps) {
+        place += step;
+        if (!fits(place)) {
             // Back to the top, one step further right each time round, or to the left edge.
             ++wraps;
+            step = QPoint(kCascadeStep, kCascadeStep);
             place = available.topLeft() + QPoint(wraps * kCascadeStep, 0);
-            if (!available.contains(QRect(place, room)))
+            if (!fits(place))
                 place = available.topLeft();
         }
     }

@@ -29,7 +29,8 @@ inline constexpr int kCascadeStep = 24;
 
 /**
  * Moves `window`, before it is first shown, off the open windows of `kind` (its class or a base
- * of it) that stand at its place: a step down and to the right for each, wholly on the screen. A
+ * of it) that stand at its place: a step down and to the right (or up and to the left) for each,
+ * wholly on the screen. A
  * window the desktop would place goes a step from one of them; with none open it stays as it is,
  * so a place restored from the profile is kept whenever nothing covers it.
  */
@@ -37,7 +38,8 @@ void cascade(QWidget* window, const QMetaObject& kind);
 
 /**
  * The top left of a frame of `size` that starts at `start` and steps down and to the right past
- * every place in `taken`, going back to the top of `available` when a step would leave it.
+ * every place in `taken` (up and to the left when there is no room below), going back to the top
+ * of `available` when a step would leave it.
  */
 QPoint cascadePlace(QPoint start, QSize size, const std::vector<QPoint>& taken, const QRect& available);
 

@@ -221,6 +221,9 @@ void TestRoutesFrame::fillsSortedFromTheRouteTable()
     for (int c = 0; c < frame->model()->columnCount(); ++c)
         headings << frame->view()->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(headings, (QStringList{"Name", "Distance (km)", "Rating", "Description"}));
+    // The heading that names the unit is shown whole.
+    QHeaderView* header = frame->view()->horizontalHeader();
+    QVERIFY(header->sectionSize(RoutesModel::DistanceColumn) >= header->sectionSizeHint(RoutesModel::DistanceColumn));
     // The same numbers mean miles once the unit is changed: the heading says so at once.
     QVERIFY(m_main->log().setDistanceUnit(DistanceUnit::Miles));
     QCOMPARE(frame->view()->model()->headerData(RoutesModel::DistanceColumn, Qt::Horizontal).toString(), QStringLiteral("Distance (mi)"));

@@ -103,10 +103,15 @@ private slots:
                                                      << start + QPoint(kStep, kStep);
         QTest::newRow("one a step away leaves the place free") << kDesktop << QSize(500, 400) << start
                                                                << std::vector<QPoint>{start + QPoint(kStep, 0)} << start;
-        QTest::newRow("a step past the bottom: back to the top") << QRect(0, 0, 800, 600) << QSize(400, 300) << QPoint(150, 290)
-                                                                 << std::vector<QPoint>{QPoint(150, 290)} << QPoint(kStep, 0);
-        QTest::newRow("back at the top, taken too: on down from there") << QRect(0, 0, 800, 600) << QSize(400, 300) << QPoint(150, 290)
-                                                                        << std::vector<QPoint>{QPoint(150, 290), QPoint(kStep, 0)}
+        QTest::newRow("no room below: up and to the left") << QRect(0, 0, 800, 600) << QSize(400, 300) << QPoint(150, 290)
+                                                           << std::vector<QPoint>{QPoint(150, 290)} << QPoint(150 - kStep, 290 - kStep);
+        QTest::newRow("up and to the left past a second one") << QRect(0, 0, 800, 600) << QSize(400, 300) << QPoint(150, 290)
+                                                              << std::vector<QPoint>{QPoint(150, 290), QPoint(150 - kStep, 290 - kStep)}
+                                                              << QPoint(150 - 2 * kStep, 290 - 2 * kStep);
+        QTest::newRow("no room either way: back to the top") << QRect(0, 0, 800, 600) << QSize(400, 590) << QPoint(150, 5)
+                                                             << std::vector<QPoint>{QPoint(150, 5)} << QPoint(kStep, 0);
+        QTest::newRow("back at the top, taken too: on down from there") << QRect(0, 0, 800, 600) << QSize(400, 300) << QPoint(10, 290)
+                                                                        << std::vector<QPoint>{QPoint(10, 290), QPoint(kStep, 0)}
                                                                         << QPoint(2 * kStep, kStep);
         QTest::newRow("larger than the screen: its top left") << QRect(0, 0, 800, 600) << QSize(3000, 2000) << QPoint(0, 0)
                                                               << std::vector<QPoint>{QPoint(0, 0)} << QPoint(0, 0);
