@@ -26,7 +26,7 @@ std::vector<CommandMenuItem> backgroundMenu()
              {Open, QStringLiteral("~Open..."), {}},
              {SaveAs, QStringLiteral("~Save as..."), {}},
          }},
-        {Settings, QStringLiteral("Settings..."), {}},
+        {Settings, QStringLiteral("~Settings..."), {}},
         WindowCommands::createMenu(),
         {OpenRoutes, QStringLiteral("Open ~Routes"), {}},
         {HelpMenu, QStringLiteral("~Help"),

@@ -16,6 +16,7 @@
 PreferencesDialog::PreferencesDialog(QWidget* owner, LogStore* log)
     : QDialog(owner), m_log(log),
       m_units(new TextSpinBox({Units::distanceUnitName(DistanceUnit::Kilometres), Units::distanceUnitName(DistanceUnit::Miles)}, this)),
+      m_note(new QLabel(tr("Distances are stored as numbers: a change of unit changes what they mean, not the numbers."), this)),
       m_ok(new QPushButton(tr("&OK"), this))
 {
     setWindowTitle(tr("Preferences"));
@@ -31,6 +32,8 @@ PreferencesDialog::PreferencesDialog(QWidget* owner, LogStore* log)
     label->setBuddy(m_units);
     auto* form = new QFormLayout;
     form->addRow(label, m_units);
+    m_note->setTextFormat(Qt::PlainText);
+    form->addRow(m_note);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);

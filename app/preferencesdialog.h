@@ -4,6 +4,7 @@
 
 class LogStore;
 class TextSpinBox;
+class QLabel;
 class QPushButton;
 
 /**
@@ -19,11 +20,14 @@ public:
 
     TextSpinBox* unitSpin() const { return m_units; }
     QPushButton* okButton() const { return m_ok; }
+    /** The line that says a change of unit converts no distance. */
+    QLabel* unitNote() const { return m_note; }
 
 private:
     void storeAndClose();
 
     LogStore* m_log;
     TextSpinBox* m_units;
+    QLabel* m_note;
     QPushButton* m_ok;
 };

@@ -25,6 +25,7 @@ RSummary rowFor(const Route& route)
     RSummary row;
     row.routeNumber = route.number;
     row.name = route.nameBytes;
+    row.nameText = route.name;
     row.distanceText = Formats::distanceText(route);
     row.descriptionText = route.description;
     return row;

@@ -19,8 +19,10 @@ class RouteTable;
  */
 struct RSummary {
     quint16 routeNumber = 0;
-    /** The route's name as stored, for the order of the rows; no column shows it. */
+    /** The route's name as stored, for the order of the rows. */
     QByteArray name;
+    /** The route's name as the Route column shows it. */
+    QString nameText;
     std::uint32_t count = 0;
     /** The times added up in seconds; wide enough for any number of ten-hour workouts. */
     std::uint64_t totalSeconds = 0;

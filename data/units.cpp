@@ -35,6 +35,11 @@ double fromMetres(double metres, DistanceUnit distanceUnit)
     return distanceUnit == DistanceUnit::Miles ? kilometres * kMilesPerKilometre : kilometres;
 }
 
+QString headingWithUnit(const QString& heading, DistanceUnit distanceUnit)
+{
+    return heading + (distanceUnit == DistanceUnit::Miles ? QStringLiteral(" (mi)") : QStringLiteral(" (km)"));
+}
+
 } // namespace Units
 
 DistanceUnit readDistanceUnit()

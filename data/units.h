@@ -24,6 +24,8 @@ QString paceUnitName(PaceUnit paceUnit);
 QString distanceUnitName(DistanceUnit distanceUnit);
 /** `metres` in kilometres or miles; any value but miles reads as kilometres. */
 double fromMetres(double metres, DistanceUnit distanceUnit);
+/** "Distance (km)" or "Distance (mi)": `heading` over distances in `distanceUnit`, read as distanceUnitName reads it. */
+QString headingWithUnit(const QString& heading, DistanceUnit distanceUnit);
 
 } // namespace Units
 

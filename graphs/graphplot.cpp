@@ -106,7 +106,7 @@ void GraphPlot::setTrendLine(std::vector<float> values, const QString& caption)
 {
     m_trend = values.size() == m_points.size() ? std::move(values) : std::vector<float>{};
     m_trendCaption = caption;
-    m_trendAction->setText(QStringLiteral("Show ") + caption.toLower());
+    m_trendAction->setText(QStringLiteral("Show &trend: ") + caption.toLower());
     m_trendAction->setVisible(!m_trend.empty());
     update();
 }

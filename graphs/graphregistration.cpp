@@ -7,8 +7,10 @@
 #include "graphs/routetimesgraph.h"
 #include "graphs/weightgraph.h"
 #include "platform/cerror.h"
+#include "platform/widgets/commandmenu.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/windowplacement.h"
+#include "resources/helppanels.h"
 #include "resources/strings.h"
 #include "shell/windowregistry.h"
 
@@ -25,7 +27,8 @@ QWidget* reportTo(const WindowContext& context, const WindowRequest& request)
 }
 
 /**
- * Builds a graph with `make` from the open log and shows it where the desktop puts new windows.
+ * Builds a graph with `make` from the open log and shows it where the desktop puts new windows,
+ * a step off the graphs already open there.
  * A graph has no parent: it stays when the window that asked for it closes, and when another log
  * is loaded; the main window closes it at the end. A read that fails shows why and opens nothing.
  */
@@ -42,6 +45,7 @@ QWidget* showGraph(const WindowContext& context, const WindowRequest& request, M
         // A graph of performances outlives a load, but its record indexes belong to the log it was made from.
         if (auto* performances = qobject_cast<PerformanceGraph*>(graph))
             QObject::connect(&context.log, &LogStore::aboutToLoad, performances, &PerformanceGraph::logClosed);
+        WindowPlacement::cascade(graph, GraphWindow::staticMetaObject);
         graph->show();
         WindowPlacement::bringToFront(graph);
         return graph;
@@ -101,6 +105,7 @@ QWidget* openDistanceGraph(const WindowContext& context, const WindowRequest& re
         const std::vector<GraphPoint> points = distancePoints(
             request.dateSummary ? *request.dateSummary : DateSummaryTable::build(file, context.log.routes(), request.key));
         auto* graph = new GraphWindow;
+        CommandMenu::setHelpPanel(graph, HelpPanels::kDistanceGraph);
         graph->setWindowTitle(QStringLiteral("Distances for ") + DateKeys::dateKeyLabel(request.key));
         graph->setCaptions(Strings::text(Strings::Summary), Strings::text(Strings::DateHeading), Strings::text(Strings::DistanceHeading));
         graph->setValueFormat(GraphValueFormat::Number);

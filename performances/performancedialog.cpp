@@ -9,6 +9,7 @@
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/textspinbox.h"
+#include "platform/widgets/windowplacement.h"
 #include "resources/helppanels.h"
 #include "resources/strings.h"
 #include "routes/routedialog.h"
@@ -268,7 +269,7 @@ void PerformanceDialog::showEvent(QShowEvent* event)
 {
     EditDialog::showEvent(event);
     if (!event->spontaneous() && !m_routeDialog->isVisible()) {
-        m_routeDialog->move(200, 0);
+        WindowPlacement::placeBeside(m_routeDialog, this, pos() + kRouteFormOffset);
         m_routeDialog->show();
     }
 }

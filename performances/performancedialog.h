@@ -3,6 +3,7 @@
 #include "data/performance.h"
 #include "platform/widgets/editdialog.h"
 
+#include <QPoint>
 #include <QtGlobal>
 
 #include <optional>
@@ -30,6 +31,11 @@ class PerformanceDialog final : public EditDialog {
 
 public:
     static constexpr int kNumberFieldCharacters = 10;
+    /**
+     * Where the route form goes from the form's own place: the openers put the form at (150, 250)
+     * and the route form at (200, 0), unless it would cover part of the form there.
+     */
+    static constexpr QPoint kRouteFormOffset{50, -250};
 
     /**
      * A form for record `index` of the open log, or for a new performance with index -1 and

@@ -2,6 +2,7 @@
 
 #include "data/logstore.h"
 #include "data/performancerecord.h"
+#include "data/units.h"
 #include "performances/performancesfeed.h"
 #include "performances/performancesfiltermodel.h"
 #include "performances/performancesmodel.h"
@@ -48,9 +49,9 @@ std::vector<CommandMenuItem> backgroundMenuItems()
 {
     return {
         WindowCommands::createMenu(),
-        {SortMenu, QStringLiteral("~Sort"),
+        {SortMenu, QStringLiteral("S~ort"),
          {{SortByDate, QStringLiteral("~Date"), {}},
-          {SortByDateDescending, QStringLiteral("~Date Descending"), {}},
+          {SortByDateDescending, QStringLiteral("Date D~escending"), {}},
           {SortByTime, QStringLiteral("~Time"), {}},
           {SortByRoute, QStringLiteral("~Route"), {}}}},
         WindowCommands::summaryMenu(),
@@ -76,7 +77,7 @@ PerformancesFrame::PerformancesFrame(LogStore& store, WindowOpener& opener, cons
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Strings::text(Strings::Performances) + Strings::text(Strings::For) + DateKeys::dateKeyLabel(key));
-    CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
+    CommandMenu::setHelpPanel(this, HelpPanels::kPerformancesWindow);
 
     buildView();
     buildMenus();
@@ -99,6 +100,7 @@ PerformancesFrame::~PerformancesFrame() = default;
 void PerformancesFrame::buildView()
 {
     m_model = new PerformancesModel(this);
+    m_model->setDistanceUnit(readDistanceUnit());
     m_view = new RowListView(this, QAbstractItemView::ExtendedSelection);
     m_view->setAccessibleName(QStringLiteral("Performances"));
     m_view->setModel(m_model);
@@ -110,8 +112,10 @@ void PerformancesFrame::buildView()
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_view->setColumnWidth(PerformancesModel::DateColumn, digit * 12);
     m_view->setColumnWidth(PerformancesModel::TimeColumn, digit * 10);
-    m_view->setColumnWidth(PerformancesModel::DistanceColumn, digit * 10);
+    // The Distance heading names the unit: the column is at least as wide as the heading.
+    m_view->setColumnWidth(PerformancesModel::DistanceColumn, std::max(digit * 10, header->sectionSizeHint(PerformancesModel::DistanceColumn)));
     m_view->setColumnWidth(PerformancesModel::PaceColumn, digit * 9);
+    m_view->setColumnWidth(PerformancesModel::RouteColumn, digit * 16);
     m_view->installEventFilter(this);
     connect(m_view, &RowListView::rowMenuRequested, this, &PerformancesFrame::showMenuFor);
     connect(m_view, &RowListView::rowActivated, this, &PerformancesFrame::openRow);
@@ -319,8 +323,13 @@ std::optional<int> PerformancesFrame::firstSelectedRow() const
 
 std::optional<int> PerformancesFrame::targetRow(Target target) const
 {
-    if (target == Target::Selection)
-        return firstSelectedRow();
+    if (target == Target::Selection) {
+        if (const std::optional<int> first = firstSelectedRow())
+            return first;
+        // With nothing selected, the row with the focus frame: the one Enter opens.
+        const QModelIndex current = m_view->currentIndex();
+        return current.isValid() ? std::optional<int>(current.row()) : std::nullopt;
+    }
     // The row may have gone while its menu was open.
     return m_menuRecord ? shownRowOf(*m_menuRecord) : std::nullopt;
 }
@@ -411,11 +420,11 @@ void PerformancesFrame::sortByHeading(int column)
     case PerformancesModel::TimeColumn:
         sortList(Order::Time);
         break;
-    case PerformancesModel::DescriptionColumn:
+    case PerformancesModel::RouteColumn:
         sortList(Order::Route);
         break;
     default:
-        // Distance and pace have no order of their own; the arrow stays where it was.
+        // Distance, pace and description have no order of their own; the arrow stays where it was.
         showSortIndicator();
         break;
     }
@@ -436,7 +445,7 @@ void PerformancesFrame::showSortIndicator()
         column = PerformancesModel::TimeColumn;
         break;
     case Order::Route:
-        column = PerformancesModel::DescriptionColumn;
+        column = PerformancesModel::RouteColumn;
         break;
     }
     m_view->horizontalHeader()->setSortIndicator(column, direction);

@@ -80,6 +80,7 @@ private:
     /** The row menu of `row`, or the background menu for no row (-1), at `globalPos`. */
     void showMenuFor(int row, const QPoint& globalPos);
     void runCommand(int command, Target target);
+    /** The row of the menu, or for a key the first selected row, else the current one; may be none. */
     std::optional<int> targetRow(Target target) const;
     std::optional<int> firstSelectedRow() const;
     void openRow(int row);

@@ -129,6 +129,8 @@ QVariant PerformancesModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleDescriptionRole:
         if (index.column() == TimeColumn && isStarred(row))
             return bestTimeTip(row);
+        if (index.column() == PaceColumn)
+            return paceTip(row);
         return {};
     default:
         return {};
@@ -148,6 +150,17 @@ QString PerformancesModel::bestTimeTip(const PerformanceRow& row) const
     if (Qt::mightBeRichText(text))
         return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
     return text;
+}
+
+QString PerformancesModel::paceTip(const PerformanceRow& row) const
+{
+    const auto found = m_routes.constFind(row.route);
+    if (found == m_routes.cend())
+        return {};
+    const QString pace = Formats::paceText(*found, row.time, row.distanceUnit());
+    if (pace.isEmpty())
+        return {};
+    return pace + QLatin1Char(' ') + Units::paceUnitName(static_cast<PaceUnit>(found->paceUnits));
 }
 
 void PerformancesModel::setRouteBest(std::function<bool(std::uint32_t)> isRouteBest)
@@ -180,6 +193,8 @@ QString PerformancesModel::text(const PerformanceRow& row, int column) const
         return Formats::distanceText(*found);
     case PaceColumn:
         return Formats::paceText(*found, row.time, row.distanceUnit());
+    case RouteColumn:
+        return found->name;
     case DescriptionColumn:
         return found->description;
     default:
@@ -197,11 +212,22 @@ QVariant PerformancesModel::headerData(int section, Qt::Orientation orientation,
     }
     if (role != Qt::DisplayRole)
         return {};
-    static const int headings[ColumnCount] = {Strings::DateHeading, Strings::TimeHeading, Strings::DistanceHeading,
-                                              Strings::PaceHeading, Strings::RouteDescriptionHeading};
-    if (section < 0 || section >= ColumnCount)
+    switch (section) {
+    case DateColumn:
+        return Strings::text(Strings::DateHeading);
+    case TimeColumn:
+        return Strings::text(Strings::TimeHeading);
+    case DistanceColumn:
+        return Units::headingWithUnit(Strings::text(Strings::DistanceHeading), m_distanceUnit);
+    case PaceColumn:
+        return Strings::text(Strings::PaceHeading);
+    case RouteColumn:
+        return QStringLiteral("Route");
+    case DescriptionColumn:
+        return Strings::text(Strings::RouteDescriptionHeading);
+    default:
         return {};
-    return Strings::text(headings[section]);
+    }
 }
 
 std::optional<int> PerformancesModel::findRecord(std::uint32_t index) const
@@ -473,7 +499,11 @@ void PerformancesModel::setDistanceUnit(DistanceUnit distanceUnit)
     for (PerformanceRow& row : m_rows)
         row.setDistanceUnit(distanceUnit);
     if (!m_rows.empty())
-        emit dataChanged(index(0, PaceColumn), index(rowCount() - 1, PaceColumn), {Qt::DisplayRole});
+        emit dataChanged(index(0, PaceColumn), index(rowCount() - 1, PaceColumn), {Qt::DisplayRole, Qt::ToolTipRole});
+    if (distanceUnit != m_distanceUnit) {
+        m_distanceUnit = distanceUnit;
+        emit headerDataChanged(Qt::Horizontal, DistanceColumn, DistanceColumn);
+    }
 }
 
 void PerformancesModel::reorderKeepingPersistent(const std::function<void()>& reorder)

@@ -16,14 +16,14 @@
 
 /**
  * The rows of a performances window, always in the order of the last sort (newest first until
- * another is chosen). Rows hold numbers only; the texts of the five columns are built when a
+ * another is chosen). Rows hold numbers only; the texts of the six columns are built when a
  * row is shown, from the model's copy of the routes it lists.
  */
 class PerformancesModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { DateColumn, TimeColumn, DistanceColumn, PaceColumn, DescriptionColumn, ColumnCount };
+    enum Column { DateColumn, TimeColumn, DistanceColumn, PaceColumn, RouteColumn, DescriptionColumn, ColumnCount };
     using Order = PerformanceRowOrder::Kind;
 
     explicit PerformancesModel(QObject* parent = nullptr);
@@ -80,7 +80,10 @@ public:
     void noteRoute(const Route& route);
     /** A route was edited: its rows show its new texts and build their paces in `distanceUnit`. */
     void updateRoute(const Route& route, DistanceUnit distanceUnit);
-    /** The distance unit of the settings changed: every row builds its pace in `distanceUnit`. */
+    /**
+     * The distance unit of the settings changed: every row builds its pace in `distanceUnit`, and
+     * the Distance heading names it.
+     */
     void setDistanceUnit(DistanceUnit distanceUnit);
 
     /**
@@ -115,6 +118,8 @@ private:
     QString text(const PerformanceRow& row, int column) const;
     /** "Best time on Hill loop", plain text whatever the name holds. */
     QString bestTimeTip(const PerformanceRow& row) const;
+    /** The pace with its unit, "11.6 kph" or "8:23 min/mile"; empty when the row shows no pace. */
+    QString paceTip(const PerformanceRow& row) const;
     PerformanceRowOrder currentOrder() const;
     /** Where `row` goes among the rows other than `skipped` (-1: none skipped), after its equals. */
     int insertionPoint(const PerformanceRow& row, int skipped) const;
@@ -125,6 +130,7 @@ private:
     QHash<quint16, Route> m_routes;
     std::function<bool(std::uint32_t)> m_isRouteBest;
     Order m_order = Order::DateDescending;
+    DistanceUnit m_distanceUnit = DistanceUnit::Kilometres;
     mutable std::vector<quint32> m_routeRanks;
     mutable bool m_routeRanksValid = false;
 

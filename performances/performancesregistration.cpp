@@ -13,6 +13,7 @@ void registerPerformancesWindows(WindowRegistry& registry)
     registry.add(WindowRequest::Kind::Performances, WindowRegistry::Lifetime::UntilLoad,
                  [](const WindowContext& context, const WindowRequest& request) -> QWidget* {
                      auto* window = new PerformancesFrame(context.log, context.opener, request.key);
+                     WindowPlacement::cascade(window, PerformancesFrame::staticMetaObject);
                      window->show();
                      WindowPlacement::bringToFront(window);
                      return window;
@@ -30,6 +31,7 @@ void registerPerformancesWindows(WindowRegistry& registry)
                          return nullptr;
                      }
                      dialog->move(150, 250);
+                     WindowPlacement::cascade(dialog, PerformanceDialog::staticMetaObject);
                      dialog->show();
                      return dialog;
                  });

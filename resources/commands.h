@@ -44,7 +44,7 @@
     WINDOW_COMMAND(OpenPerformances, 2100, "Open performances for selected year or month", Performances, Anywhere, NoMenu, "") \
     COMMAND(SummaryMenu, 2110, "Show Summary menu") \
     WINDOW_COMMAND(DateSummary, 2112, "Summarize performances by year, month or week", DateSummary, Anywhere, SummaryMenu, \
-                   "Date") \
+                   "~Date") \
     WINDOW_COMMAND(RouteSummary, 2111, "Summarize by route", RouteSummary, Anywhere, SummaryMenu, "~Route") \
     COMMAND(GraphMenu, 2120, "Show Graph menu") \
     WINDOW_COMMAND(WeightGraph, 2121, "Graph weight for selected year or month", WeightGraph, Anywhere, GraphMenu, "~Weight") \

@@ -6,15 +6,22 @@
  */
 namespace HelpPanels {
 
-inline constexpr int kFrameWindow = 1100;       // every frame window
+inline constexpr int kFrameWindow = 1100;       // the main window
 inline constexpr int kPerformanceDialog = 1101;
 inline constexpr int kRouteDialog = 1102;
 inline constexpr int kPreferencesDialog = 1103;
 inline constexpr int kKeys = 2601;
 
 // Graph windows.
-inline constexpr int kBodyGraph = 1104;  // weight and heart-rate graphs
-inline constexpr int kRouteGraph = 1105; // route times graph
+inline constexpr int kBodyGraph = 1104;     // weight and heart-rate graphs
+inline constexpr int kRouteGraph = 1105;    // route times graph
+inline constexpr int kDistanceGraph = 1110; // the date summary's graph of its distances
+
+// The other frame windows, each with a section of its own.
+inline constexpr int kPerformancesWindow = 1106;
+inline constexpr int kRoutesWindow = 1107;
+inline constexpr int kDateSummary = 1108;
+inline constexpr int kRouteSummary = 1109;
 
 // Route dialog controls.
 inline constexpr int kRouteName = 3001;

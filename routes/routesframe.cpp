@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include <algorithm>
+
 using namespace Commands;
 
 namespace {
@@ -34,7 +36,7 @@ std::vector<CommandMenuItem> rowMenuItems()
         {OpenRoute, QStringLiteral("~Open..."), {}},
         {DeleteRoute, QStringLiteral("~Delete"), {}},
         {GraphRouteTimes, QStringLiteral("Graph ~Times"), {}},
-        {CreateAnother, QStringLiteral("Create Performance..."), {}},
+        {CreateAnother, QStringLiteral("Create ~Performance..."), {}},
     };
 }
 
@@ -45,7 +47,7 @@ RoutesFrame::RoutesFrame(LogStore& store, WindowOpener& opener, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kLoadingTitle);
-    CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
+    CommandMenu::setHelpPanel(this, HelpPanels::kRoutesWindow);
 
     buildView();
     buildStatusLine();
@@ -70,12 +72,14 @@ RoutesFrame::~RoutesFrame()
 void RoutesFrame::buildView()
 {
     m_model = new RoutesModel(this);
+    m_model->setDistanceUnit(readDistanceUnit());
     m_view = new RowListView(this, QAbstractItemView::SingleSelection);
     m_view->setAccessibleName(QStringLiteral("Routes"));
     m_view->setModel(m_model);
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_view->setColumnWidth(RoutesModel::NameColumn, m_view->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));
-    m_view->setColumnWidth(RoutesModel::DistanceColumn, digit * 10);
+    // The Distance heading names the unit: the column is at least as wide as the heading.
+    m_view->setColumnWidth(RoutesModel::DistanceColumn, std::max(digit * 10, m_view->horizontalHeader()->sectionSizeHint(RoutesModel::DistanceColumn)));
     m_view->setColumnWidth(RoutesModel::RatingColumn, m_view->fontMetrics().horizontalAdvance(QStringLiteral("Rating")) + digit * 3);
     setCentralWidget(m_view);
     connect(m_view, &RowListView::rowMenuRequested, this, &RoutesFrame::showMenuFor);
@@ -95,6 +99,7 @@ void RoutesFrame::follow()
     connect(&m_store, &LogStore::routesBatchDone, this, &RoutesFrame::listAddedRoutes);
     connect(&m_store, &LogStore::routeChanged, this, &RoutesFrame::takeChangedRoute);
     connect(&m_store, &LogStore::routeRemoved, this, &RoutesFrame::takeRemovedRoute);
+    connect(&m_store, &LogStore::distanceUnitChanged, m_model, &RoutesModel::setDistanceUnit);
     // Rows of one directory's routes must never be taken for another's.
     connect(&m_store, &LogStore::routesReloaded, this, &RoutesFrame::close);
 }

@@ -81,7 +81,7 @@ QVariant RoutesModel::headerData(int section, Qt::Orientation orientation, int r
     case NameColumn:
         return kNameHeading;
     case DistanceColumn:
-        return Strings::text(Strings::DistanceHeading);
+        return Units::headingWithUnit(Strings::text(Strings::DistanceHeading), m_distanceUnit);
     case RatingColumn:
         return kRatingHeading;
     case DescriptionColumn:
@@ -89,6 +89,14 @@ QVariant RoutesModel::headerData(int section, Qt::Orientation orientation, int r
     default:
         return {};
     }
+}
+
+void RoutesModel::setDistanceUnit(DistanceUnit distanceUnit)
+{
+    if (distanceUnit == m_distanceUnit)
+        return;
+    m_distanceUnit = distanceUnit;
+    emit headerDataChanged(Qt::Horizontal, DistanceColumn, DistanceColumn);
 }
 
 std::optional<int> RoutesModel::findRoute(quint16 number) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/route.h"
+#include "data/units.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -60,6 +61,8 @@ public:
     /** The row of `route` takes its texts again and keeps its place; nothing when it is not listed. */
     void changeRoute(const Route& route);
     void removeRoute(quint16 number);
+    /** The distances are in `distanceUnit`, as the Distance heading says. */
+    void setDistanceUnit(DistanceUnit distanceUnit);
 
 private:
     QString text(const RouteRow& row, int column) const;
@@ -67,4 +70,5 @@ private:
     int insertionPoint(const QByteArray& sortKey) const;
 
     std::vector<RouteRow> m_rows;
+    DistanceUnit m_distanceUnit = DistanceUnit::Kilometres;
 };

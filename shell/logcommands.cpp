@@ -146,7 +146,7 @@ std::vector<CommandMenuItem> menuItems()
 {
     return {
         {Undo, QStringLiteral("~Undo\tCtrl+Z"), {}},
-        {Redo, QStringLiteral("~Redo\tCtrl+Shift+Z"), {}},
+        {Redo, QStringLiteral("Re~do\tCtrl+Shift+Z"), {}},
         {0, {}, {}},
         {ExportCsv, QStringLiteral("~Export CSV..."), {}},
         {ImportCsv, QStringLiteral("~Import CSV..."), {}},

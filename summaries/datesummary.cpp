@@ -2,6 +2,7 @@
 
 #include "platform/widgets/commandmenu.h"
 #include "resources/commands.h"
+#include "resources/helppanels.h"
 #include "resources/strings.h"
 #include "shell/windowopener.h"
 #include "summaries/datesummarymodel.h"
@@ -21,10 +22,11 @@ QString titleFor(const DateKey& key)
 } // namespace
 
 DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* parent)
-    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.node()), parent), m_opener(opener), m_key(table.node()),
+    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.node()), HelpPanels::kDateSummary, parent), m_opener(opener),
+      m_key(table.node()),
       m_commands(this, opener, m_key)
 {
-    m_model = new DateSummaryModel(std::move(table), this);
+    m_model = new DateSummaryModel(std::move(table), readDistanceUnit(), this);
     // Room for ten characters of distance; "%g" can give more, which widens the column.
     showModel(m_model, {{.column = DateSummaryModel::LabelColumn, .digits = 10},
                         {.column = DateSummaryModel::CountColumn, .digits = 7},

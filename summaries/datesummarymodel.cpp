@@ -2,8 +2,8 @@
 
 #include "resources/strings.h"
 
-DateSummaryModel::DateSummaryModel(DateSummaryTable table, QObject* parent)
-    : QAbstractTableModel(parent), m_table(std::move(table))
+DateSummaryModel::DateSummaryModel(DateSummaryTable table, DistanceUnit distanceUnit, QObject* parent)
+    : QAbstractTableModel(parent), m_table(std::move(table)), m_distanceUnit(distanceUnit)
 {
 }
 
@@ -50,9 +50,9 @@ QVariant DateSummaryModel::headerData(int section, Qt::Orientation orientation, 
     case CountColumn:
         return Strings::text(Strings::CountHeading);
     case DistanceColumn:
-        return Strings::text(Strings::DistanceHeading);
+        return Units::headingWithUnit(Strings::text(Strings::DistanceHeading), m_distanceUnit);
     case AverageColumn:
-        return Strings::text(Strings::AverageDistanceHeading);
+        return Units::headingWithUnit(Strings::text(Strings::AverageDistanceHeading), m_distanceUnit);
     default:
         return {};
     }

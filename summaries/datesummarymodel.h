@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/datesummarytable.h"
+#include "data/units.h"
 
 #include <QAbstractTableModel>
 
@@ -11,7 +12,8 @@ class DateSummaryModel final : public QAbstractTableModel {
 public:
     enum Column { LabelColumn, CountColumn, DistanceColumn, AverageColumn, ColumnCount };
 
-    explicit DateSummaryModel(DateSummaryTable table, QObject* parent = nullptr);
+    /** The rows of `table`, whose distances are in `distanceUnit`, as the distance headings say. */
+    DateSummaryModel(DateSummaryTable table, DistanceUnit distanceUnit, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -23,4 +25,5 @@ public:
 
 private:
     DateSummaryTable m_table;
+    DistanceUnit m_distanceUnit;
 };

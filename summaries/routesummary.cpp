@@ -4,6 +4,7 @@
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/messages.h"
 #include "resources/commands.h"
+#include "resources/helppanels.h"
 #include "resources/strings.h"
 #include "shell/windowopener.h"
 #include "summaries/routesummarymodel.h"
@@ -23,16 +24,17 @@ QString titleFor(const DateKey& key)
 } // namespace
 
 RouteSummary::RouteSummary(LogStore& store, WindowOpener& opener, RouteSummaryTable table, QWidget* parent)
-    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.key()), parent), m_store(store),
+    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.key()), HelpPanels::kRouteSummary, parent), m_store(store),
       m_key(table.key()), m_commands(this, opener, m_key)
 {
-    m_model = new RouteSummaryModel(std::move(table), this);
+    m_model = new RouteSummaryModel(std::move(table), readDistanceUnit(), this);
     view()->setShowGrid(true);
     showModel(m_model, {{.column = RouteSummaryModel::BestColumn, .digits = 8},
                         {.column = RouteSummaryModel::AverageColumn, .digits = 8},
                         {.column = RouteSummaryModel::WorstColumn, .digits = 8},
                         {.column = RouteSummaryModel::CountColumn, .digits = 6},
-                        {.column = RouteSummaryModel::DistanceColumn, .digits = 9}});
+                        {.column = RouteSummaryModel::DistanceColumn, .digits = 9},
+                        {.column = RouteSummaryModel::RouteColumn, .digits = 12}});
     m_rowMenu = CommandMenu::build(this,
                                    {{Commands::OpenRoute, QStringLiteral("~Open..."), {}},
                                     {Commands::GraphRouteTimes, QStringLiteral("Graph ~Times"), {}}},

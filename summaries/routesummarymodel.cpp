@@ -2,8 +2,8 @@
 
 #include "resources/strings.h"
 
-RouteSummaryModel::RouteSummaryModel(RouteSummaryTable table, QObject* parent)
-    : QAbstractTableModel(parent), m_table(std::move(table))
+RouteSummaryModel::RouteSummaryModel(RouteSummaryTable table, DistanceUnit distanceUnit, QObject* parent)
+    : QAbstractTableModel(parent), m_table(std::move(table)), m_distanceUnit(distanceUnit)
 {
 }
 
@@ -37,6 +37,8 @@ QVariant RouteSummaryModel::data(const QModelIndex& index, int role) const
         return row.count;
     case DistanceColumn:
         return row.distanceText;
+    case RouteColumn:
+        return row.nameText;
     case DescriptionColumn:
         return row.descriptionText;
     default:
@@ -58,7 +60,9 @@ QVariant RouteSummaryModel::headerData(int section, Qt::Orientation orientation,
     case CountColumn:
         return Strings::text(Strings::CountHeading);
     case DistanceColumn:
-        return Strings::text(Strings::DistanceHeading);
+        return Units::headingWithUnit(Strings::text(Strings::DistanceHeading), m_distanceUnit);
+    case RouteColumn:
+        return QStringLiteral("Route");
     case DescriptionColumn:
         return Strings::text(Strings::RouteDescriptionHeading);
     default:

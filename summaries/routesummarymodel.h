@@ -1,17 +1,19 @@
 #pragma once
 
 #include "data/routesummarytable.h"
+#include "data/units.h"
 
 #include <QAbstractTableModel>
 
-/** The rows of a route summary as it lists them: best, average and worst time, count, distance, description. */
+/** The rows of a route summary as it lists them: best, average and worst time, count, distance, route, description. */
 class RouteSummaryModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { BestColumn, AverageColumn, WorstColumn, CountColumn, DistanceColumn, DescriptionColumn, ColumnCount };
+    enum Column { BestColumn, AverageColumn, WorstColumn, CountColumn, DistanceColumn, RouteColumn, DescriptionColumn, ColumnCount };
 
-    explicit RouteSummaryModel(RouteSummaryTable table, QObject* parent = nullptr);
+    /** The rows of `table`, whose distances are in `distanceUnit`, as the Distance heading says. */
+    RouteSummaryModel(RouteSummaryTable table, DistanceUnit distanceUnit, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -23,4 +25,5 @@ public:
 
 private:
     RouteSummaryTable m_table;
+    DistanceUnit m_distanceUnit;
 };

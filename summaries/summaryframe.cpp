@@ -2,7 +2,6 @@
 
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/windowplacement.h"
-#include "resources/helppanels.h"
 #include "resources/strings.h"
 
 #include <QCloseEvent>
@@ -14,12 +13,12 @@
 
 #include <algorithm>
 
-SummaryFrame::SummaryFrame(const QString& placementKey, const QString& title, QWidget* parent)
+SummaryFrame::SummaryFrame(const QString& placementKey, const QString& title, int helpPanel, QWidget* parent)
     : QMainWindow(parent), m_placementKey(placementKey)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
-    CommandMenu::setHelpPanel(this, HelpPanels::kFrameWindow);
+    CommandMenu::setHelpPanel(this, helpPanel);
     buildView();
     buildStatusLine();
 }
@@ -68,6 +67,7 @@ void SummaryFrame::fitColumns(const std::vector<ColumnRoom>& rooms)
 void SummaryFrame::place()
 {
     WindowPlacement::restore(this, m_placementKey);
+    WindowPlacement::cascade(this, SummaryFrame::staticMetaObject);
     show();
     WindowPlacement::bringToFront(this);
 }

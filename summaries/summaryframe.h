@@ -30,7 +30,8 @@ protected:
         int digits;
     };
 
-    SummaryFrame(const QString& placementKey, const QString& title, QWidget* parent);
+    /** F1 in the window shows help panel `helpPanel`. */
+    SummaryFrame(const QString& placementKey, const QString& title, int helpPanel, QWidget* parent);
 
     /** Lists `model`, which the window takes, in columns at least as wide as `rooms` give. */
     void showModel(QAbstractItemModel* model, const std::vector<ColumnRoom>& rooms);

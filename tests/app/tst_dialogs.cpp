@@ -74,6 +74,13 @@ private slots:
         QCOMPARE(dialog.unitSpin()->text(), shown);
         QVERIFY(dialog.okButton()->isDefault());
         QCOMPARE(dialog.okButton()->text(), QStringLiteral("&OK"));
+        // One line says what a change of unit does to the distances already typed.
+        dialog.show();
+        QVERIFY(dialog.unitNote()->isVisible());
+        QCOMPARE(dialog.unitNote()->text(),
+                 QStringLiteral("Distances are stored as numbers: a change of unit changes what they mean, not the numbers."));
+        QVERIFY(!dialog.unitNote()->wordWrap());
+        QVERIFY(dialog.unitNote()->width() >= dialog.unitNote()->sizeHint().width());
     }
 
     void preferencesStoreOnlyOnOk_data()

@@ -209,12 +209,12 @@ private slots:
         QTest::addColumn<bool>("overNode");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("item menu") << true
-            << QStringList{"Open &Performances", "&Summary", "&Summary/Date", "&Summary/&Route",
+            << QStringList{"Open &Performances", "&Summary", "&Summary/&Date", "&Summary/&Route",
                            "&Graph", "&Graph/&Weight", "&Graph/&Heart rate"};
         QTest::newRow("background menu") << false
-            << QStringList{"&File", "&File/&New", "&File/&Open...", "&File/&Save as...", "Settings...",
+            << QStringList{"&File", "&File/&New", "&File/&Open...", "&File/&Save as...", "&Settings...",
                            "&Create", "&Create/&Route...\tAlt+R", "&Create/&Performance...\tAlt+P", "Open &Routes",
-                           "----", "&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "----", "&Export CSV...", "&Import CSV...", "----",
+                           "----", "&Undo\tCtrl+Z", "Re&do\tCtrl+Shift+Z", "----", "&Export CSV...", "&Import CSV...", "----",
                            "&Help", "&Help/Help &index", "&Help/&General help", "&Help/&Using help", "&Help/&Keys",
                            "&Help/----", "&Help/&Product Information..."};
     }

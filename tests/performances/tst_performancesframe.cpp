@@ -48,6 +48,8 @@ private slots:
     void sortCommands_data();
     void sortCommands();
     void rowAddedAfterASortGoesToItsPlace();
+    void routeSortFollowsTheRouteColumn_data();
+    void routeSortFollowsTheRouteColumn();
     void menusAndTheirHints();
     void deleteKeyDeletesTheFirstSelectedRow();
     void menuDeleteTargetsTheRowOfTheMenu();
@@ -143,24 +145,26 @@ void TestPerformancesFrame::rowsShowTheirTexts()
 {
     PerformancesFrame* frame = open(kAllYears);
     QHeaderView* header = frame->view()->horizontalHeader();
-    QCOMPARE(header->count(), 5);
-    const QStringList headings{QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Distance"), QStringLiteral("Pace"),
-                               QStringLiteral("Route Description")};
-    for (int c = 0; c < 5; ++c)
+    QCOMPARE(header->count(), 6);
+    const QStringList headings{QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Distance (km)"), QStringLiteral("Pace"),
+                               QStringLiteral("Route"), QStringLiteral("Route Description")};
+    for (int c = 0; c < 6; ++c)
         QCOMPARE(frame->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
+    // The heading that names the unit is shown whole.
+    QVERIFY(header->sectionSize(PerformancesModel::DistanceColumn) >= header->sectionSizeHint(PerformancesModel::DistanceColumn));
 
     struct Expected {
         std::uint32_t record;
-        const char* texts[5];
+        const char* texts[6];
     };
     const Expected expected[] = {
-        {4, {"4/2/98", "10:00:00", "3.1", "311:29", "Along the river"}},
-        {2, {"3/20/98", "0:45:10", "5", "6.6", "Up the hill and back"}},
-        {0, {"11/2/97", "0:52:00", "10", "7.2", "Round the lake"}},
-        {6, {"12/31/97", "0:25:30", "3.1", "13:14", "Along the river"}},
+        {4, {"4/2/98", "10:00:00", "3.1", "311:29", "River", "Along the river"}},
+        {2, {"3/20/98", "0:45:10", "5", "6.6", "Hill", "Up the hill and back"}},
+        {0, {"11/2/97", "0:52:00", "10", "7.2", "Lake", "Round the lake"}},
+        {6, {"12/31/97", "0:25:30", "3.1", "13:14", "River", "Along the river"}},
     };
     for (const Expected& row : expected) {
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < 6; ++c)
             QCOMPARE(cell(frame, row.record, c), QLatin1String(row.texts[c]));
     }
 }
@@ -176,7 +180,7 @@ void TestPerformancesFrame::emptyNodeShowsHeadingsAndTheProgressGoes()
     QVERIFY(filled.wait());
     QVERIFY(!progress->isVisible());
     QCOMPARE(frame->model()->rowCount(), 0);
-    QCOMPARE(frame->view()->horizontalHeader()->count(), 5);
+    QCOMPARE(frame->view()->horizontalHeader()->count(), 6);
     QCOMPARE(frame->windowTitle(), QStringLiteral("Performances for May 1998"));
 }
 
@@ -219,6 +223,48 @@ void TestPerformancesFrame::rowAddedAfterASortGoesToItsPlace()
     QCOMPARE(listed(frame), (Records{2, onHill, 1, 7, added, 0, 5, 6, 4}));
 }
 
+void TestPerformancesFrame::routeSortFollowsTheRouteColumn_data()
+{
+    QTest::addColumn<bool>("byHeading");
+    QTest::newRow("Sort > Route") << false;
+    QTest::newRow("a click on the Route heading") << true;
+}
+
+void TestPerformancesFrame::routeSortFollowsTheRouteColumn()
+{
+    QFETCH(bool, byHeading);
+    // Lake is renamed "Aqueduct" and a route named in small letters, with no description, is added.
+    RouteRecord record;
+    record.setNameText(QStringLiteral("Aqueduct"));
+    record.distance = 10.0f;
+    record.setDescriptionText(QStringLiteral("Round the lake"));
+    QCOMPARE(m_store->saveRoute(record, quint16{1}).outcome, LogStore::RouteSave::Outcome::Saved);
+    record.setNameText(QStringLiteral("alley"));
+    record.setDescriptionText(QString());
+    const LogStore::RouteSave alley = m_store->saveRoute(record, std::nullopt);
+    QCOMPARE(alley.outcome, LogStore::RouteSave::Outcome::Saved);
+    m_store->savePerformance(performanceOn({5, 5, 1998}, alley.route.number, {0, 33, 0}), -1);
+
+    PerformancesFrame* frame = open(kAllYears);
+    if (byHeading) {
+        QHeaderView* header = frame->view()->horizontalHeader();
+        const int column = PerformancesModel::RouteColumn;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+        QCOMPARE(header->sortIndicatorSection(), column);
+    } else {
+        runFromMenu(openBackgroundMenu(frame), Commands::SortByRoute);
+    }
+    QStringList shown;
+    for (int r = 0; r < frame->model()->rowCount(); ++r)
+        shown << frame->model()->index(r, PerformancesModel::RouteColumn).data().toString() + QLatin1Char(' ')
+                     + frame->model()->index(r, PerformancesModel::TimeColumn).data().toString();
+    // By the names as shown, byte by byte (capitals first), then by time.
+    QCOMPARE(shown, (QStringList{"Aqueduct 0:52:00", "Aqueduct 9:05:00", "Hill 0:45:10", "Hill 0:52:00", "Hill 1:02:03",
+                                 "River 0:25:30", "River 10:00:00", "alley 0:33:00"}));
+    QVERIFY(frame->model()->index(7, PerformancesModel::DescriptionColumn).data().toString().isEmpty());
+}
+
 void TestPerformancesFrame::menusAndTheirHints()
 {
     PerformancesFrame* frame = open(kAllYears);
@@ -231,8 +277,8 @@ void TestPerformancesFrame::menusAndTheirHints()
     QStringList texts;
     for (QAction* action : background->actions())
         texts << action->text();
-    QCOMPARE(texts, QStringList({QStringLiteral("&Create"), QStringLiteral("&Sort"), QStringLiteral("&Summary"), QStringLiteral("&Graph"),
-                                 QString(), QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("&Redo\tCtrl+Shift+Z"), QString(),
+    QCOMPARE(texts, QStringList({QStringLiteral("&Create"), QStringLiteral("S&ort"), QStringLiteral("&Summary"), QStringLiteral("&Graph"),
+                                 QString(), QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("Re&do\tCtrl+Shift+Z"), QString(),
                                  QStringLiteral("&Export CSV..."), QStringLiteral("&Import CSV..."), QString(),
                                  QStringLiteral("&Filter...\tCtrl+F")}));
     background->setActiveAction(findAction(background, Commands::SortMenu));
@@ -267,7 +313,8 @@ void TestPerformancesFrame::deleteKeyDeletesTheFirstSelectedRow()
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame));
 
-    // Nothing selected: Delete does nothing.
+    // Nothing selected and no row current: Delete does nothing.
+    frame->view()->setCurrentIndex({});
     QTest::keyClick(frame->view(), Qt::Key_Delete);
     QCOMPARE(listed(frame).size(), 7);
 
@@ -466,6 +513,7 @@ void TestPerformancesFrame::routeEditUpdatesEveryWindow()
         QCOMPARE(cell(frame, 2, PerformancesModel::DistanceColumn), QStringLiteral("6"));
         QCOMPARE(cell(frame, 2, PerformancesModel::PaceColumn), QStringLiteral("8.0"));
         QCOMPARE(cell(frame, 2, PerformancesModel::DescriptionColumn), QStringLiteral("Up the steeper hill"));
+        QCOMPARE(cell(frame, 2, PerformancesModel::RouteColumn), QStringLiteral("Hill"));
     }
     QCOMPARE(cell(all, 7, PerformancesModel::PaceColumn), QStringLiteral("5.8"));
     // Rows of other routes keep their texts.
@@ -488,8 +536,10 @@ void TestPerformancesFrame::distanceUnitChangeUpdatesEveryWindow()
     for (PerformancesFrame* frame : {all, march})
         QCOMPARE(cell(frame, 2, PerformancesModel::PaceColumn), QStringLiteral("10.7"));
     QCOMPARE(cell(all, 0, PerformancesModel::PaceColumn), QStringLiteral("11.5"));
-    // The distances themselves are not converted.
+    // The distances themselves are not converted; their heading names the unit they now mean.
     QCOMPARE(cell(all, 0, PerformancesModel::DistanceColumn), QStringLiteral("10"));
+    for (PerformancesFrame* frame : {all, march})
+        QCOMPARE(frame->view()->model()->headerData(PerformancesModel::DistanceColumn, Qt::Horizontal).toString(), QStringLiteral("Distance (mi)"));
 
     // Storing the unit already set tells nobody.
     QVERIFY(m_store->setDistanceUnit(DistanceUnit::Miles));

@@ -1,5 +1,5 @@
 // The performances window from the keyboard and the headings, offscreen: a click on a heading
-// sorts, Delete twice deletes two rows, the menu key opens the menu of the current row, and
+// sorts, Delete twice deletes two rows, Delete and Enter act on one row, the menu key opens the menu of the current row, and
 // keys pressed while the list fills keep the rows in view.
 
 #include "data/logstore.h"
@@ -29,6 +29,8 @@ private slots:
     void headingClickSorts();
     void deleteTwiceDeletesTwoRows();
     void deleteOnTheLastRowSelectsTheNewLastRow();
+    void deleteAndEnterActOnTheSameRow_data();
+    void deleteAndEnterActOnTheSameRow();
     void menuKeyOpensTheMenuOfTheCurrentRow_data();
     void menuKeyOpensTheMenuOfTheCurrentRow();
     void menuKeyWithNoCurrentRowOpensTheBackgroundMenu();
@@ -91,10 +93,11 @@ void TestPerformancesKeys::headingClickSorts_data()
     QTest::newRow("time") << QList<int>{int(PerformancesModel::TimeColumn)} << Records{6, 2, 1, 0, 7, 5, 4}
                           << int(PerformancesModel::TimeColumn) << asc;
     // The route column sorts by route, as the menu's Route does.
-    QTest::newRow("route") << QList<int>{int(PerformancesModel::DescriptionColumn)} << Records{2, 1, 7, 0, 5, 6, 4}
-                           << int(PerformancesModel::DescriptionColumn) << asc;
-    // Distance and pace have no sort: nothing moves and the arrow stays on the order in force.
+    QTest::newRow("route") << QList<int>{int(PerformancesModel::RouteColumn)} << Records{2, 1, 7, 0, 5, 6, 4}
+                           << int(PerformancesModel::RouteColumn) << asc;
+    // Distance, pace and description have no sort: nothing moves and the arrow stays on the order in force.
     QTest::newRow("distance") << QList<int>{int(PerformancesModel::DistanceColumn)} << newestFirst << date << desc;
+    QTest::newRow("description") << QList<int>{int(PerformancesModel::DescriptionColumn)} << newestFirst << date << desc;
     QTest::newRow("time then pace") << QList<int>{int(PerformancesModel::TimeColumn), int(PerformancesModel::PaceColumn)}
                                     << Records{6, 2, 1, 0, 7, 5, 4} << int(PerformancesModel::TimeColumn) << asc;
 }
@@ -151,6 +154,50 @@ void TestPerformancesKeys::deleteOnTheLastRowSelectsTheNewLastRow()
     QCOMPARE(view->currentIndex().row(), 5);
     QTest::keyClick(view, Qt::Key_Delete);
     QCOMPARE(listed(frame), (Records{7, 4, 2, 1, 5}));
+}
+
+void TestPerformancesKeys::deleteAndEnterActOnTheSameRow_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<std::uint32_t>("record");
+    // Newest first: records 7, 4, 2, ...
+    QTest::newRow("fresh list, first row current but not selected") << QString() << false << std::uint32_t(7);
+    QTest::newRow("current row moved without selecting") << QStringLiteral("ctrl+down") << false << std::uint32_t(4);
+    QTest::newRow("row clicked") << QStringLiteral("click third") << true << std::uint32_t(2);
+}
+
+void TestPerformancesKeys::deleteAndEnterActOnTheSameRow()
+{
+    QFETCH(QString, move);
+    QFETCH(bool, selected);
+    QFETCH(std::uint32_t, record);
+
+    PerformancesFrame* frame = open(DateKeys::kAllYears);
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    QTableView* view = frame->view();
+    // The focus comes to a filled list, as when the window manager activates the window: the
+    // first row becomes current, and nothing is selected.
+    view->clearFocus();
+    view->setFocus(Qt::ActiveWindowFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    QCOMPARE(view->currentIndex().row(), 0);
+    QVERIFY(!view->selectionModel()->hasSelection());
+    if (move == QLatin1String("ctrl+down"))
+        QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+    else if (move == QLatin1String("click third"))
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(frame->model()->index(2, 0)).center());
+    QCOMPARE(view->selectionModel()->hasSelection(), selected);
+
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(m_opener.requests.size(), std::size_t(1));
+    QCOMPARE(m_opener.requests[0].performanceIndex, qint64(record));
+
+    QTest::keyClick(view, Qt::Key_Delete);
+    QVERIFY(m_store->performances()->read(record).isDeleted());
+    QCOMPARE(listed(frame).size(), 6);
+    QVERIFY(!listed(frame).contains(record));
 }
 
 void TestPerformancesKeys::menuKeyOpensTheMenuOfTheCurrentRow_data()

@@ -1,5 +1,6 @@
 // The performances list model on its own: the four orders, every kind of change under
-// QAbstractItemModelTester, persistent indexes that follow their records, and the texts of a row.
+// QAbstractItemModelTester, persistent indexes that follow their records, and the texts, tips and
+// headings of a row.
 
 #include "performances/performanceroworder.h"
 #include "performances/performancerowsort.h"
@@ -12,6 +13,8 @@
 #include <QtTest>
 
 #include <random>
+
+Q_DECLARE_METATYPE(ElapsedTime)
 
 namespace {
 
@@ -84,6 +87,9 @@ private slots:
     void recordIndexesPast16Bits();
     void rowTexts();
     void paceKeepsTheUnitItWasBuiltWith();
+    void paceTipNamesItsUnit_data();
+    void paceTipNamesItsUnit();
+    void distanceHeadingNamesTheUnit();
     void routeEditRebuildsItsRows();
     void countingSortsAsAStableSortDoes_data();
     void countingSortsAsAStableSortDoes();
@@ -321,10 +327,10 @@ void TestPerformancesModel::rowTexts()
 {
     PerformancesModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const QStringList headings{QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Distance"), QStringLiteral("Pace"),
-                               QStringLiteral("Route Description")};
-    QCOMPARE(model.columnCount(), 5);
-    for (int c = 0; c < 5; ++c)
+    const QStringList headings{QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Distance (km)"), QStringLiteral("Pace"),
+                               QStringLiteral("Route"), QStringLiteral("Route Description")};
+    QCOMPARE(model.columnCount(), 6);
+    for (int c = 0; c < 6; ++c)
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), headings[c]);
 
     model.noteRoute(route(2, QStringLiteral("River"), 5, 2, QStringLiteral("Along <the> river")));
@@ -336,11 +342,13 @@ void TestPerformancesModel::rowTexts()
     QCOMPARE(text(1, PerformancesModel::TimeColumn), QStringLiteral("0:25:30"));
     QCOMPARE(text(1, PerformancesModel::DistanceColumn), QStringLiteral("5"));
     QCOMPARE(text(1, PerformancesModel::PaceColumn), QStringLiteral("8:12"));
+    QCOMPARE(text(1, PerformancesModel::RouteColumn), QStringLiteral("River"));
     QCOMPARE(text(1, PerformancesModel::DescriptionColumn), QStringLiteral("Along <the> river"));
     // A row whose route is unknown shows its date and time and no route texts; no time, no pace.
     QCOMPARE(text(0, PerformancesModel::TimeColumn), QStringLiteral("0:00:00"));
     QVERIFY(text(0, PerformancesModel::DistanceColumn).isEmpty());
     QVERIFY(text(0, PerformancesModel::PaceColumn).isEmpty());
+    QVERIFY(text(0, PerformancesModel::RouteColumn).isEmpty());
 
     QCOMPARE(model.data(model.index(1, PerformancesModel::TimeColumn), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
@@ -367,6 +375,55 @@ void TestPerformancesModel::paceKeepsTheUnitItWasBuiltWith()
     QCOMPARE(pace(2), QStringLiteral("12.1"));
     // A setting other than 0 and 1 converts nothing.
     QCOMPARE(pace(3), QStringLiteral("7.5"));
+}
+
+void TestPerformancesModel::paceTipNamesItsUnit_data()
+{
+    QTest::addColumn<quint8>("paceUnits");
+    QTest::addColumn<int>("distanceUnit");
+    QTest::addColumn<ElapsedTime>("time");
+    QTest::addColumn<QString>("tip");
+    // 5 km in 0:25:52; 5 miles in 0:41:55.
+    QTest::newRow("kph") << quint8(0) << 0 << ElapsedTime{0, 25, 52} << "11.6 kph";
+    QTest::newRow("mph") << quint8(1) << 1 << ElapsedTime{0, 41, 55} << "7.2 mph";
+    QTest::newRow("min/mile") << quint8(2) << 1 << ElapsedTime{0, 41, 55} << "8:23 min/mile";
+    QTest::newRow("min/km") << quint8(3) << 0 << ElapsedTime{0, 25, 52} << "5:10 min/km";
+    QTest::newRow("no time, no pace") << quint8(0) << 0 << ElapsedTime{} << "";
+    QTest::newRow("a pace unit the program does not know") << quint8(9) << 0 << ElapsedTime{0, 25, 52} << "";
+}
+
+void TestPerformancesModel::paceTipNamesItsUnit()
+{
+    QFETCH(quint8, paceUnits);
+    QFETCH(int, distanceUnit);
+    QFETCH(ElapsedTime, time);
+    QFETCH(QString, tip);
+    PerformancesModel model;
+    model.noteRoute(route(0, QStringLiteral("Loop"), 5, paceUnits, QString()));
+    model.addRow(row(0, Date{1, 1, 1998}, time, 0, DistanceUnit{distanceUnit}));
+    const QModelIndex pace = model.index(0, PerformancesModel::PaceColumn);
+    QCOMPARE(pace.data(Qt::ToolTipRole).toString(), tip);
+    QCOMPARE(pace.data(Qt::ToolTipRole).toString().section(QLatin1Char(' '), 0, 0), pace.data().toString());
+    // The other cells have no such tip.
+    QVERIFY(!model.index(0, PerformancesModel::DistanceColumn).data(Qt::ToolTipRole).isValid());
+}
+
+void TestPerformancesModel::distanceHeadingNamesTheUnit()
+{
+    PerformancesModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto heading = [&model] { return model.headerData(PerformancesModel::DistanceColumn, Qt::Horizontal).toString(); };
+    QCOMPARE(heading(), QStringLiteral("Distance (km)"));
+    QSignalSpy headings(&model, &QAbstractItemModel::headerDataChanged);
+    model.setDistanceUnit(DistanceUnit::Miles);
+    QCOMPARE(heading(), QStringLiteral("Distance (mi)"));
+    QCOMPARE(headings.count(), 1);
+    QCOMPARE(headings[0][1].toInt(), int(PerformancesModel::DistanceColumn));
+    // A stored setting other than 0 and 1 converts nothing: the distances read as kilometres.
+    model.setDistanceUnit(DistanceUnit{7});
+    QCOMPARE(heading(), QStringLiteral("Distance (km)"));
+    model.setDistanceUnit(DistanceUnit{7});
+    QCOMPARE(headings.count(), 2);
 }
 
 void TestPerformancesModel::routeEditRebuildsItsRows()

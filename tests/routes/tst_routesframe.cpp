@@ -221,7 +221,14 @@ void TestRoutesFrame::fillsSortedFromTheRouteTable()
     QStringList headings;
     for (int c = 0; c < frame->model()->columnCount(); ++c)
         headings << frame->view()->model()->headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(headings, (QStringList{"Name", "Distance", "Rating", "Description"}));
+    QCOMPARE(headings, (QStringList{"Name", "Distance (km)", "Rating", "Description"}));
+    // The heading that names the unit is shown whole.
+    QHeaderView* header = frame->view()->horizontalHeader();
+    QVERIFY(header->sectionSize(RoutesModel::DistanceColumn) >= header->sectionSizeHint(RoutesModel::DistanceColumn));
+    // The same numbers mean miles once the unit is changed: the heading says so at once.
+    QVERIFY(m_main->log().setDistanceUnit(DistanceUnit::Miles));
+    QCOMPARE(frame->view()->model()->headerData(RoutesModel::DistanceColumn, Qt::Horizontal).toString(), QStringLiteral("Distance (mi)"));
+    QCOMPARE(column(frame, RoutesModel::DistanceColumn), (QStringList{"6", "5", "10", "3.1", "6"}));
     QVERIFY(frame->view()->horizontalHeader()->isVisible());
     QCOMPARE(frame->statusBar()->findChild<QLabel*>()->text(), QStringLiteral("Click right mouse button for context menu"));
 }
@@ -362,7 +369,7 @@ void TestRoutesFrame::rowMenuHasItsFourItemsAndHints()
         {Commands::OpenRoute, QStringLiteral("&Open..."), QStringLiteral("Edit the selected route")},
         {Commands::DeleteRoute, QStringLiteral("&Delete"), QStringLiteral("Delete the currently selected route")},
         {Commands::GraphRouteTimes, QStringLiteral("Graph &Times"), QStringLiteral("Graph the times for the selected route")},
-        {Commands::CreateAnother, QStringLiteral("Create Performance..."), QStringLiteral("Create another performance with same route as selected")},
+        {Commands::CreateAnother, QStringLiteral("Create &Performance..."), QStringLiteral("Create another performance with same route as selected")},
     };
     const QList<QAction*> actions = frame->rowMenu()->actions();
     QCOMPARE(actions.size(), 4);

@@ -189,7 +189,7 @@ void TestRoutesModel::headings()
     QStringList headings;
     for (int column = 0; column < m_model->columnCount(); ++column)
         headings << m_model->headerData(column, Qt::Horizontal).toString();
-    QCOMPARE(headings, (QStringList{"Name", "Distance", "Rating", "Description"}));
+    QCOMPARE(headings, (QStringList{"Name", "Distance (km)", "Rating", "Description"}));
 }
 
 QTEST_GUILESS_MAIN(TestRoutesModel)

@@ -151,16 +151,16 @@ private slots:
         QTest::addColumn<QStringList>("headings");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("all years") << DateKeys::kAllYears << "Summary for All years"
-                                   << QStringList{"Year", "Count", "Distance", "Average Distance"}
+                                   << QStringList{"Year", "Count", "Distance (km)", "Average Distance (km)"}
                                    << QStringList{"1996|1|5.2|5.2", "1997|4|32.5|8.125", "1998|5|28.6|5.72", "1999|1|7.5|7.5"};
         QTest::newRow("a year") << DateKeys::yearKey(1997) << "Summary for 1997"
-                                << QStringList{"Month", "Count", "Distance", "Average Distance"}
+                                << QStringList{"Month", "Count", "Distance (km)", "Average Distance (km)"}
                                 << QStringList{"January|3|30|10", "May|0||", "November|1|2.5|2.5"};
         QTest::newRow("a month") << DateKeys::monthKey(1998, 3) << "Summary for March 1998"
-                                 << QStringList{"Week", "Count", "Distance", "Average Distance"}
+                                 << QStringList{"Week", "Count", "Distance (km)", "Average Distance (km)"}
                                  << QStringList{"1|1|5.2|5.2", "2|1|5.2|5.2", "3|0||", "4|1|5.2|5.2"};
         QTest::newRow("nothing in it") << DateKeys::yearKey(2000) << "Summary for 2000"
-                                       << QStringList{"Month", "Count", "Distance", "Average Distance"} << QStringList{};
+                                       << QStringList{"Month", "Count", "Distance (km)", "Average Distance (km)"} << QStringList{};
     }
 
     void dateSummaryListsItsNode()
@@ -247,10 +247,10 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("all years, names descending byte by byte")
             << DateKeys::kAllYears << "Route summary for All years"
-            << QStringList{"0:45:00|0:45:00|0:45:00|1|7.5|Over the bridge", "0:15:00|0:15:00|0:15:00|1|3|Little bay",
-                           "0:25:00|0:39:01|1:02:03|3|5.2|Up the hill and back", "0:20:00|0:27:30|0:50:00|4|10|Round the bay"};
+            << QStringList{"0:45:00|0:45:00|0:45:00|1|7.5|Öresund|Over the bridge", "0:15:00|0:15:00|0:15:00|1|3|bay|Little bay",
+                           "0:25:00|0:39:01|1:02:03|3|5.2|Hill|Up the hill and back", "0:20:00|0:27:30|0:50:00|4|10|Bay|Round the bay"};
         QTest::newRow("a month") << DateKeys::monthKey(1998, 3) << "Route summary for March 1998"
-                                 << QStringList{"0:25:00|0:27:30|0:30:00|2|5.2|Up the hill and back"};
+                                 << QStringList{"0:25:00|0:27:30|0:30:00|2|5.2|Hill|Up the hill and back"};
         QTest::newRow("untimed only") << DateKeys::monthKey(1997, 11) << "Route summary for November 1997" << QStringList{};
     }
 
@@ -262,7 +262,7 @@ private slots:
         RouteSummary* window = openRouteSummary(key);
         QVERIFY(window->isVisible());
         QCOMPARE(window->windowTitle(), title);
-        QCOMPARE(headings(*window->model()), (QStringList{"Best", "Average", "Worst", "Count", "Distance", "Route Description"}));
+        QCOMPARE(headings(*window->model()), (QStringList{"Best", "Average", "Worst", "Count", "Distance (km)", "Route", "Route Description"}));
         QCOMPARE(listed(*window->model()), rows);
     }
 
@@ -376,7 +376,7 @@ private slots:
         QTRY_COMPARE(closer.boxes().size(), std::size_t{2});
         QVERIFY(m_opener.requests.empty());
         // The row itself stays as it was made.
-        QCOMPARE(listed(*window->model()), QStringList{"0:25:00|0:27:30|0:30:00|2|5.2|Up the hill and back"});
+        QCOMPARE(listed(*window->model()), QStringList{"0:25:00|0:27:30|0:30:00|2|5.2|Hill|Up the hill and back"});
     }
 
     void valuesWiderThanTheirRoomAreShownWhole()
