@@ -46,7 +46,7 @@ $(BUILD)/build.ninja: $(BUILD)/.deps
 # Safety checks. `make fuzz` runs the fuzz targets of the load path and of the CSV import,
 # FUZZ_SECONDS each (FUZZ_JOBS processes at once), from their seed corpora in tests/fuzz and
 # fails on a crash; `make sanitize` runs the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer; `make crashtest` kills a saving process CRASH_KILLS times.
+# UndefinedBehaviorSanitizer; `make crashtest` kills a saving and an importing process CRASH_KILLS times each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_JOBS ?= 1
