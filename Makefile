@@ -1,8 +1,9 @@
-# The two commands of the README: `make run` and `make test`. Both install what they need first.
+# The two commands of the README: `make run` and `make test`. Both install what they need first,
+# and so does `make package`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tests build deps bench install clean demo fuzz sanitize crashtest
+.PHONY: run test tests build deps bench install package clean demo fuzz sanitize tsan crashtest
 
 # Your own log, $XDG_DATA_HOME/korvalo/training.prf (~/.local/share/korvalo/ by default), created when
 # missing; its routes.dat lives beside it, never in the source tree.
@@ -34,6 +35,12 @@ bench: build
 install: build
 	cmake --install $(BUILD)
 
+# The Debian package $(BUILD)/korvalo_<version>_<arch>.deb, for `apt install`, checked by lintian.
+package: build
+	tools/install-deps lintian
+	cd $(BUILD) && cpack
+	lintian --fail-on error $(BUILD)/korvalo_*.deb
+
 deps: $(BUILD)/.deps
 
 $(BUILD)/.deps: tools/install-deps
@@ -43,24 +50,29 @@ $(BUILD)/.deps: tools/install-deps
 $(BUILD)/build.ninja: $(BUILD)/.deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-# Safety checks. `make fuzz` runs the fuzz targets of the load path and of the CSV import,
-# FUZZ_SECONDS each (FUZZ_JOBS processes at once), from their seed corpora in tests/fuzz and
-# fails on a crash; `make sanitize` runs the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer; `make crashtest` kills a saving and an importing process CRASH_KILLS times each.
+# Safety checks. `make fuzz` runs the fuzz targets of the load path, of the CSV import and of the
+# activity readers (GPX, TCX, FIT), FUZZ_SECONDS each (FUZZ_JOBS processes at once), from their
+# seed corpora in tests/fuzz and fails on a crash; `make sanitize` runs the whole suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer; `make tsan` runs it under ThreadSanitizer and
+# fails on any report that tests/tsan.supp does not suppress; `make crashtest` kills a saving
+# and an importing process CRASH_KILLS times each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_JOBS ?= 1
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 CRASH_KILLS ?= 200
 
 fuzz: $(BUILD)/.deps
 	@[ -f $(FUZZ_BUILD)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALO_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) --target fuzz_load fuzz_csv -j $(JOBS)
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-csv $(FUZZ_BUILD)/crashes
+	cmake --build $(FUZZ_BUILD) --target fuzz_load fuzz_csv fuzz_activity -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/corpus-csv $(FUZZ_BUILD)/corpus-activity $(FUZZ_BUILD)/crashes
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_load -max_total_time=$(FUZZ_SECONDS) $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
 		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/crashes/ $(abspath $(FUZZ_BUILD))/corpus $(CURDIR)/tests/fuzz/corpus
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_csv -max_total_time=$(FUZZ_SECONDS) $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
 		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/crashes/csv- $(abspath $(FUZZ_BUILD))/corpus-csv $(CURDIR)/tests/fuzz/corpus-csv
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_activity -max_total_time=$(FUZZ_SECONDS) $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
+		-print_final_stats=1 -artifact_prefix=$(abspath $(FUZZ_BUILD))/crashes/activity- $(abspath $(FUZZ_BUILD))/corpus-activity $(CURDIR)/tests/fuzz/corpus-activity
 
 sanitize: $(BUILD)/.deps
 	@[ -f $(SANITIZE_BUILD)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVALO_SANITIZE=ON
@@ -68,8 +80,22 @@ sanitize: $(BUILD)/.deps
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+# Every process of the run, the crash test's children too, writes its reports into one folder;
+# a suite with a report also exits 66, so ctest names it.
+TSAN_REPORTS = $(abspath $(TSAN_BUILD))/tsan-reports
+tsan: $(BUILD)/.deps
+	@[ -f $(TSAN_BUILD)/build.ninja ] || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVALO_TSAN=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	rm -rf $(TSAN_REPORTS) && mkdir -p $(TSAN_REPORTS)
+	cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen \
+		TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp:halt_on_error=0:exitcode=66:log_path=$(TSAN_REPORTS)/report" \
+		ctest --output-on-failure -j $(JOBS); status=$$?; \
+		if [ -n "$$(ls -A $(TSAN_REPORTS))" ]; then cat $(TSAN_REPORTS)/*; \
+			echo "make tsan: ThreadSanitizer reported $$(cat $(TSAN_REPORTS)/* | grep -c '^WARNING: ThreadSanitizer') times (reports in $(TSAN_REPORTS))"; exit 1; fi; \
+		exit $$status
+
 crashtest: build
 	cd $(BUILD) && KORVALO_CRASH_KILLS=$(CRASH_KILLS) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -R tst_crash
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)

@@ -128,6 +128,13 @@ QVariant DateTreeModel::data(const QModelIndex& index, int role) const
     return item->label();
 }
 
+QVariant DateTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (section != 0 || orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return QStringLiteral("Year or month");
+}
+
 Qt::ItemFlags DateTreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())

@@ -12,6 +12,7 @@
 DateTreeView::DateTreeView(QWidget* parent) : QTreeView(parent)
 {
     setHeaderHidden(true);
+    setAccessibleName(QStringLiteral("Years and months"));
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // A double click opens the node, as Enter does; the branch marks expand and collapse.

@@ -32,6 +32,7 @@ HelpViewer::HelpViewer(const QString& helpFile, QWidget* owner)
     setWindowTitle(Strings::text(Strings::ProgramName) + QStringLiteral(" Help"));
     resize(640, 600);
     m_browser->setOpenExternalLinks(true);
+    m_browser->setAccessibleName(tr("Help text"));
 
     auto* index = new QPushButton(tr("&Index"), this);
     auto* back = new QPushButton(tr("&Back"), this);

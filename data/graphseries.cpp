@@ -65,6 +65,11 @@ QString GraphSeries::label(std::size_t index) const
     return m_labelled ? m_labels[qsizetype(name)] : GraphPoints::dateLabel(unpackDate(name));
 }
 
+std::optional<Date> GraphSeries::date(std::size_t index) const
+{
+    return m_labelled ? std::nullopt : std::optional<Date>(unpackDate(m_entries[index].name));
+}
+
 qsizetype GraphSeries::labelLength(std::size_t index) const
 {
     return m_labelled ? m_labels[qsizetype(m_entries[index].name)].size() : GraphPoints::kDateLabelLength;

@@ -30,6 +30,8 @@ public:
     float value(std::size_t index) const { return m_entries[index].value; }
     std::optional<std::uint32_t> recordIndex(std::size_t index) const;
     QString label(std::size_t index) const;
+    /** The date of a point added by its date, while the series holds no labels of its own; otherwise none. */
+    std::optional<Date> date(std::size_t index) const;
     /** The number of characters of label(index), without writing it. */
     qsizetype labelLength(std::size_t index) const;
     GraphPoint point(std::size_t index) const;

@@ -63,12 +63,17 @@ bool LogStore::isReadOnly() const
     return m_file && m_file->isReadOnly();
 }
 
+void LogStore::refuseIfReadOnly() const
+{
+    if (isReadOnly())
+        throw CError(kReadOnly.arg(m_path));
+}
+
 void LogStore::requireChangeable() const
 {
     if (!m_file)
         throw CError(QStringLiteral("No performances file is open"));
-    if (m_file->isReadOnly())
-        throw CError(kReadOnly.arg(m_path));
+    refuseIfReadOnly();
     switch (m_file->presence()) {
     case RecordFile::Presence::Named:
         return;
@@ -516,8 +521,7 @@ LogStore::RouteSave LogStore::saveRoute(const RouteRecord& record, std::optional
         if (!edited)
             return {RouteSave::Outcome::RouteGone, {}};
     }
-    if (isReadOnly())
-        throw CError(kReadOnly.arg(m_path));
+    refuseIfReadOnly();
     RoutesFile file(RoutesFile::currentPath());
     // The record may keep the untrimmed bytes of the name it was read with.
     const bool keepsItsName = edited && Route::fromRecord(record, edited->number).nameBytes == edited->nameBytes;
@@ -553,6 +557,8 @@ LogStore::RouteDeletion LogStore::deleteRoute(quint16 number)
     const std::optional<Route> route = m_routes.findByNumber(number);
     if (!route)
         return RouteDeletion::Gone;
+    // A log opened for reading leaves routes.dat alone as well as itself.
+    refuseIfReadOnly();
     if (m_file && m_file->usesRoute(number))
         return RouteDeletion::InUse;
     const RouteRecord record = RoutesFile(RoutesFile::currentPath()).read(number);

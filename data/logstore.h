@@ -151,7 +151,7 @@ public:
      * Deletes route `number` unless a live performance of the open log uses it: its record is
      * marked deleted in the routes file, so every other route keeps its number, and it leaves
      * the table; the history keeps it, so an undo brings it back. Performances of other logs of
-     * the directory are not searched.
+     * the directory are not searched. A read-only log refuses it (CError), as every change.
      */
     RouteDeletion deleteRoute(quint16 number);
     /** Route added for every route in ascending number order, then routesBatchDone. */
@@ -233,6 +233,11 @@ private:
     /** Copies the current routes file to `targetRoutes` when that has none; returns whether it did. */
     bool carryRoutesTo(const QString& targetRoutes) const;
     PerformancesFile& changeableFile();
+    /**
+     * Raises CError, with the text every refused change shows, when the open log is read-only:
+     * nothing of the log's directory, routes.dat included, is changed from a log opened for reading.
+     */
+    void refuseIfReadOnly() const;
     /** Puts `performance` (none: deleted) at `index` into the route times; returns the routes whose best moved. */
     std::vector<quint16> reindex(std::uint32_t index, const Performance* performance);
     void announceMovedBests(const std::vector<quint16>& routes);

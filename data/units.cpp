@@ -29,6 +29,12 @@ QString distanceUnitName(DistanceUnit distanceUnit)
     return distanceUnit == DistanceUnit::Miles ? QStringLiteral("miles") : QStringLiteral("kilometres");
 }
 
+double fromMetres(double metres, DistanceUnit distanceUnit)
+{
+    const double kilometres = metres / 1000.0;
+    return distanceUnit == DistanceUnit::Miles ? kilometres * kMilesPerKilometre : kilometres;
+}
+
 } // namespace Units
 
 DistanceUnit readDistanceUnit()

@@ -22,6 +22,8 @@ inline constexpr double kSecondsPerHour = 3600.0;
 QString paceUnitName(PaceUnit paceUnit);
 /** "kilometres" or "miles"; any value but miles reads as kilometres. */
 QString distanceUnitName(DistanceUnit distanceUnit);
+/** `metres` in kilometres or miles; any value but miles reads as kilometres. */
+double fromMetres(double metres, DistanceUnit distanceUnit);
 
 } // namespace Units
 

@@ -1,5 +1,6 @@
 #include "graphs/graphplot.h"
 
+#include "graphs/graphdescription.h"
 #include "graphs/graphpainter.h"
 #include "platform/widgets/messages.h"
 
@@ -72,12 +73,14 @@ void GraphPlot::setCaptions(const QString& pointSet, const QString& horizontal, 
     m_pointSetCaption = pointSet;
     m_horizontalCaption = horizontal;
     m_verticalCaption = vertical;
+    setAccessibleName(vertical + QStringLiteral(" by ") + horizontal.toLower());
     update();
 }
 
 void GraphPlot::setValueFormat(GraphValueFormat format)
 {
     m_format = format;
+    setAccessibleDescription(GraphDescription::of(m_points, m_format));
     update();
 }
 
@@ -95,6 +98,7 @@ void GraphPlot::setPoints(GraphSeries points)
     }
     if (m_trend.size() != m_points.size())
         m_trend.clear();
+    setAccessibleDescription(GraphDescription::of(m_points, m_format));
     showAll();
 }
 

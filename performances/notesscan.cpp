@@ -57,12 +57,18 @@ bool NotesScan::scanPart(std::uint32_t partNumber, std::stop_token stop)
             auto failed = std::make_shared<Part>();
             failed->first = part->first;
             failed->failed = true;
-            m_deliver(failed);
+            handOver(std::move(failed));
         }
         return false;
     }
     if (stopped || m_failed)
         return false;
-    m_deliver(part);
+    handOver(std::move(part));
     return true;
+}
+
+void NotesScan::handOver(std::shared_ptr<const Part> part)
+{
+    // The call keeps its own `deliver`: delivering the last part may destroy the scan.
+    m_handover.post([deliver = m_deliver, part = std::move(part)] { deliver(part); });
 }

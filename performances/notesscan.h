@@ -1,6 +1,7 @@
 #pragma once
 
 #include "performances/filtertext.h"
+#include "platform/handover.h"
 
 #include <QtGlobal>
 
@@ -16,10 +17,10 @@ class PerformancesFile;
 
 /**
  * Reads the notes of every record of a log on a few worker threads and tells, part by part,
- * which contain a filter text. It never touches the model or a widget: each part goes to
- * `deliver` (called on a worker thread), which hands it over to the window's thread; parts come
- * in no set order, `partCount` of them in all. Destroying the scan stops it within a block of
- * records and waits for its threads.
+ * which contain a filter text. It never touches the model or a widget: each part is handed over
+ * to the thread that made the scan and goes to `deliver` there; parts come in no set order,
+ * `partCount` of them in all. Destroying the scan stops it within a block of records, waits for
+ * its threads and drops the parts not yet delivered; `deliver` may destroy the scan.
  */
 class NotesScan final {
 public:
@@ -47,6 +48,7 @@ private:
     void run(std::stop_token stop);
     /** False when the scan stopped or failed. */
     bool scanPart(std::uint32_t part, std::stop_token stop);
+    void handOver(std::shared_ptr<const Part> part);
 
     std::shared_ptr<const PerformancesFile> m_file;
     const FilterText m_text;
@@ -54,5 +56,6 @@ private:
     Deliver m_deliver;
     std::atomic<std::uint32_t> m_nextPart{0};
     std::atomic<bool> m_failed{false};
+    Handover m_handover;
     std::vector<std::jthread> m_threads;
 };

@@ -69,6 +69,18 @@ bool namesInOrder(const QString& left, const QString& right)
     return left.toUtf8() < right.toUtf8();
 }
 
+/** Names the controls that a screen reader cannot name from a label of their own. */
+void nameForScreenReaders(QComboBox* routes, QSpinBox* hours, QSpinBox* minutes, QSpinBox* seconds)
+{
+    // Named outright as well as by its label: a screen reader reads a drop-down list by the entry
+    // it shows, and by this name while it shows none.
+    routes->setAccessibleName(QStringLiteral("Route"));
+    // The row's one label stands beside the three spins together.
+    hours->setAccessibleName(QStringLiteral("Hours"));
+    minutes->setAccessibleName(QStringLiteral("Minutes"));
+    seconds->setAccessibleName(QStringLiteral("Seconds"));
+}
+
 } // namespace
 
 PerformanceDialog::PerformanceDialog(LogStore& store, qint64 index, std::optional<quint16> route, QWidget* owner)
@@ -96,6 +108,19 @@ PerformanceDialog::PerformanceDialog(LogStore& store, qint64 index, std::optiona
 
 void PerformanceDialog::buildForm()
 {
+    createFields();
+    auto* columns = new QHBoxLayout;
+    QFormLayout* right = rightColumn();
+    columns->addLayout(leftColumn());
+    columns->addSpacing(12);
+    columns->addLayout(right);
+    columns->setAlignment(right, Qt::AlignTop);
+    setFormLayout(columns);
+    setTabOrderOfFields();
+}
+
+void PerformanceDialog::createFields()
+{
     m_date = new DateField(this);
     m_date->setDisplayFormat(QStringLiteral("d MMM yyyy"));
     m_date->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
@@ -108,14 +133,7 @@ void PerformanceDialog::buildForm()
     m_seconds = new TimeSpinBox(59, 2, this);
     m_seconds->setHigherField(m_minutes);
     m_minutes->setHigherField(m_hours);
-    auto* time = new QHBoxLayout;
-    time->setSpacing(2);
-    time->addWidget(m_hours);
-    time->addWidget(new QLabel(QStringLiteral(":"), this));
-    time->addWidget(m_minutes);
-    time->addWidget(new QLabel(QStringLiteral(":"), this));
-    time->addWidget(m_seconds);
-    time->addStretch(1);
+    nameForScreenReaders(m_routes, m_hours, m_minutes, m_seconds);
 
     m_pace = new QLabel(this);
     m_pace->setObjectName(QStringLiteral("pace"));
@@ -137,15 +155,6 @@ void PerformanceDialog::buildForm()
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedSize(widthFor(m_notes, 30), m_notes->fontMetrics().lineSpacing() * 4 + 12);
 
-    auto* left = new QFormLayout;
-    left->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    left->addRow(QStringLiteral("Date"), m_date);
-    left->addRow(QStringLiteral("Route"), m_routes);
-    left->addRow(QStringLiteral("Time"), time);
-    left->addRow(QStringLiteral("Pace"), m_pace);
-    left->addRow(m_rank);
-    left->addRow(QStringLiteral("Notes"), m_notes);
-
     const auto numberField = [this] {
         auto* field = new QLineEdit(this);
         field->setMaxLength(kNumberFieldCharacters);
@@ -158,21 +167,43 @@ void PerformanceDialog::buildForm()
     m_effort->setFixedWidth(widthFor(m_effort, 12));
     m_weight = numberField();
     m_heartRate = numberField();
+}
 
+QFormLayout* PerformanceDialog::leftColumn()
+{
+    auto* time = new QHBoxLayout;
+    time->setSpacing(2);
+    time->addWidget(m_hours);
+    time->addWidget(new QLabel(QStringLiteral(":"), this));
+    time->addWidget(m_minutes);
+    time->addWidget(new QLabel(QStringLiteral(":"), this));
+    time->addWidget(m_seconds);
+    time->addStretch(1);
+
+    auto* left = new QFormLayout;
+    left->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    left->addRow(QStringLiteral("Date"), m_date);
+    left->addRow(QStringLiteral("Route"), m_routes);
+    left->addRow(QStringLiteral("Time"), time);
+    left->addRow(QStringLiteral("Pace"), m_pace);
+    left->addRow(m_rank);
+    left->addRow(QStringLiteral("Notes"), m_notes);
+    return left;
+}
+
+QFormLayout* PerformanceDialog::rightColumn()
+{
     auto* right = new QFormLayout;
     right->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     right->addRow(QStringLiteral("Temperature"), m_temperature);
     right->addRow(QStringLiteral("Effort"), m_effort);
     right->addRow(QStringLiteral("Weight"), m_weight);
     right->addRow(QStringLiteral("Heart rate"), m_heartRate);
+    return right;
+}
 
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addSpacing(12);
-    columns->addLayout(right);
-    columns->setAlignment(right, Qt::AlignTop);
-    setFormLayout(columns);
-
+void PerformanceDialog::setTabOrderOfFields()
+{
     // The tab order follows the form: the left column, then the right one.
     setTabOrder(m_date, m_routes);
     setTabOrder(m_routes, m_hours);
@@ -324,6 +355,7 @@ void PerformanceDialog::showRecord()
     const QDate date = shownDate(m_record.date);
     m_date->setDate(date.isValid() ? date : QDate::currentDate());
     m_notes->setLimitedText(m_record.notesText());
+    m_shownNotes = m_notes->toPlainText();
     m_temperature->setText(QString::number(m_record.temperature));
     m_weight->setText(QString::number(m_record.weight));
     m_heartRate->setText(QString::number(m_record.heartRate));
@@ -444,7 +476,8 @@ bool PerformanceDialog::save()
         return false;
     record.date = recordDate(m_date->date());
     record.routeNumber = route->number;
-    record.setNotesText(m_notes->toPlainText());
+    if (const QString notes = m_notes->toPlainText(); notes != m_shownNotes)
+        record.setNotesText(notes);
     record.effort = static_cast<quint8>(m_effort->value());
     try {
         if (!editedRecordIsStillThere())

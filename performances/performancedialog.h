@@ -10,6 +10,7 @@
 class LimitedTextEdit;
 class LogStore;
 class QComboBox;
+class QFormLayout;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -60,6 +61,10 @@ private:
     };
 
     void buildForm();
+    void createFields();
+    QFormLayout* leftColumn();
+    QFormLayout* rightColumn();
+    void setTabOrderOfFields();
     void setHelpPanels();
     void fillRouteBox();
     void connectHandlers();
@@ -90,7 +95,13 @@ private:
 
     LogStore& m_store;
     qint64 m_index;
+    /** The record the form shows; a save starts from it, so what the user left alone keeps its bytes. */
     Performance m_record;
+    /**
+     * The notes as the field showed them: the field reads line ends, separators and no-break
+     * spaces in its own way, so notes still as shown are written back as m_record holds them.
+     */
+    QString m_shownNotes;
     std::optional<quint16> m_route;
     bool m_settingTime = false;
     /** Another log has been loaded since the record being edited was read. */

@@ -71,9 +71,8 @@ void PerformancesFilterModel::setText(const QString& text)
         emit searchFinished();
         return;
     }
-    m_scan = std::make_unique<NotesScan>(file, m_text, records, [this, generation](std::shared_ptr<const NotesScan::Part> part) {
-        QMetaObject::invokeMethod(this, [this, generation, part] { takePart(generation, part); }, Qt::QueuedConnection);
-    });
+    m_scan = std::make_unique<NotesScan>(file, m_text, records,
+                                         [this, generation](std::shared_ptr<const NotesScan::Part> part) { takePart(generation, part); });
 }
 
 void PerformancesFilterModel::takePart(std::uint64_t generation, const std::shared_ptr<const NotesScan::Part>& part)

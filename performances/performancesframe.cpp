@@ -100,6 +100,7 @@ void PerformancesFrame::buildView()
 {
     m_model = new PerformancesModel(this);
     m_view = new RowListView(this, QAbstractItemView::ExtendedSelection);
+    m_view->setAccessibleName(QStringLiteral("Performances"));
     m_view->setModel(m_model);
     QHeaderView* header = m_view->horizontalHeader();
     // A click on a heading sorts as the Sort menu does; the arrow shows the order in force.

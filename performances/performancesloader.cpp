@@ -23,9 +23,7 @@
 class PerformancesLoader::Fill final {
 public:
     Fill(PerformancesLoader& loader, std::uint32_t count)
-        : m_loader(loader), m_count(count), m_known(65536, false),
-          // Read once: reading the profile costs about a millisecond, as much as a part of the log.
-          m_distanceUnit(readDistanceUnit())
+        : m_loader(loader), m_count(count), m_known(65536, false), m_distanceUnit(loader.m_distanceUnit)
     {
         startBatch();
     }
@@ -159,7 +157,7 @@ private:
         m_batch->sortedBy = m_order.kind();
         m_batch->listedRows = m_listed;
         m_batch->expectedRows = last ? m_listed : expectedRows();
-        emit m_loader.batchReady(std::move(m_batch));
+        m_loader.handOver(std::move(m_batch));
         startBatch();
     }
 
@@ -206,7 +204,9 @@ private:
 };
 
 PerformancesLoader::PerformancesLoader(std::shared_ptr<const PerformancesFile> file, const RouteTable& routes, const DateKey& key)
-    : m_file(std::move(file)), m_routes(routes), m_key(key)
+    : m_file(std::move(file)), m_routes(routes), m_key(key),
+      // Read once: reading the profile costs about a millisecond, as much as a part of the log.
+      m_distanceUnit(readDistanceUnit())
 {
 }
 
@@ -225,6 +225,11 @@ void PerformancesLoader::start()
 void PerformancesLoader::requestStop()
 {
     m_thread.request_stop();
+}
+
+void PerformancesLoader::handOver(BatchPtr batch)
+{
+    m_handover.post([this, batch = std::move(batch)] { emit batchReady(batch); });
 }
 
 void PerformancesLoader::run(std::stop_token stop)
@@ -263,11 +268,11 @@ void PerformancesLoader::run(std::stop_token stop)
         if (!stopped)
             fill.finish();
         if (routeWasMissing)
-            emit routeMissing();
+            m_handover.post([this] { emit routeMissing(); });
     } catch (const CError& error) {
-        emit failed(error.text());
+        m_handover.post([this, text = error.text()] { emit failed(text); });
     } catch (const std::exception& error) {
-        emit failed(QString::fromLocal8Bit(error.what()));
+        m_handover.post([this, text = QString::fromLocal8Bit(error.what())] { emit failed(text); });
     }
-    emit finished(stopped);
+    m_handover.post([this, stopped] { emit finished(stopped); });
 }

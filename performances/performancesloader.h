@@ -2,8 +2,10 @@
 
 #include "data/datekey.h"
 #include "data/route.h"
+#include "data/units.h"
 #include "performances/performancerow.h"
 #include "performances/performanceroworder.h"
+#include "platform/handover.h"
 
 #include <QObject>
 
@@ -17,9 +19,10 @@ class RouteTable;
 
 /**
  * Reads the log on a worker thread and hands the rows of one date key to the window's thread in
- * batches, through queued signals; it never touches a widget or the model. The record count is
- * taken when the fill starts: later performances arrive as notifications. The rows come newest
- * first, each batch sorted, so that the list mostly only grows at its end.
+ * batches; it never touches a widget, the model or the profile. What the worker hands over
+ * crosses through a Handover, so the signals below come on the thread that made the loader. The
+ * record count is taken when the fill starts: later performances arrive as notifications. The
+ * rows come newest first, each batch sorted, so that the list mostly only grows at its end.
  */
 class PerformancesLoader final : public QObject {
     Q_OBJECT
@@ -65,9 +68,14 @@ signals:
 private:
     class Fill;
     void run(std::stop_token stop);
+    /** Queues a batch for the window's thread; the worker does not touch it again. */
+    void handOver(BatchPtr batch);
 
     std::shared_ptr<const PerformancesFile> m_file;
     const RouteTable& m_routes;
     const DateKey m_key;
+    /** Read when the loader is made: the profile is read and written on the window's thread only. */
+    const DistanceUnit m_distanceUnit;
+    Handover m_handover;
     std::jthread m_thread;
 };

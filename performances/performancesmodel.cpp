@@ -323,7 +323,7 @@ void PerformancesModel::copyRowsForSort()
         m_sortThread.join();
     m_sortThread = std::jthread([this, job] {
         job->run();
-        QMetaObject::invokeMethod(this, [this, job] { finishSortJob(job); }, Qt::QueuedConnection);
+        m_sortsDone.post([this, job] { finishSortJob(job); });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "data/route.h"
 #include "performances/performancerow.h"
 #include "performances/performanceroworder.h"
+#include "platform/handover.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -131,5 +132,7 @@ private:
     std::uint64_t m_generation = 0;
     Order m_requestedOrder = Order::DateDescending;
     std::shared_ptr<SortJob> m_sortJob;
+    /** Brings a finished sort back to the window's thread; declared before the thread that posts to it. */
+    Handover m_sortsDone;
     std::jthread m_sortThread;
 };

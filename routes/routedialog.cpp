@@ -177,10 +177,17 @@ void RouteDialog::showRoute(const Route& route)
     m_name->setText(route.name);
     m_distance->setText(Formats::distanceText(route.distance));
     m_rating->setText(route.rating.left(1));
-    m_shownDistance = m_distance->text();
-    m_shownRating = m_rating->text();
     m_description->setLimitedText(route.description);
     m_paceUnits->setValue(route.paceUnits);
+    rememberShownTexts();
+}
+
+void RouteDialog::rememberShownTexts()
+{
+    m_shownName = m_name->text();
+    m_shownDistance = m_distance->text();
+    m_shownRating = m_rating->text();
+    m_shownDescription = m_description->toPlainText();
 }
 
 void RouteDialog::clear()
@@ -234,24 +241,27 @@ void RouteDialog::keepAsStored(const Route& route)
 {
     // The form keeps its text; a field left alone from now on keeps the bytes just written.
     m_stored = route.record;
-    m_shownDistance = m_distance->text();
-    m_shownRating = m_rating->text();
+    rememberShownTexts();
 }
 
 RouteRecord RouteDialog::recordFromForm(const QString& name) const
 {
     // An edit starts from the stored record, so that what the user left alone is written back
     // byte for byte: texts of an older 8-bit program, a distance "%g" would round.
-    RouteRecord record = m_route && m_stored ? *m_stored : RouteRecord{};
-    record.status = 0;
-    record.setNameText(name);
     const bool edit = m_route && m_stored;
-    if (!edit || m_distance->text() != m_shownDistance)
+    RouteRecord record = edit ? *m_stored : RouteRecord{};
+    const auto changed = [edit](const QString& text, const QString& shown) { return !edit || text != shown; };
+    record.status = 0;
+    if (changed(name, m_shownName))
+        record.setNameText(name);
+    if (changed(m_distance->text(), m_shownDistance))
         record.distance = readDistance(m_distance->text());
     const QString rating = m_rating->text();
-    if (!edit || rating != m_shownRating)
+    if (changed(rating, m_shownRating))
         record.rating = rating.isEmpty() ? 0 : static_cast<char>(rating.at(0).toLatin1());
-    record.setDescriptionText(m_description->toPlainText());
+    const QString description = m_description->toPlainText();
+    if (changed(description, m_shownDescription))
+        record.setDescriptionText(description);
     record.paceUnits = static_cast<quint8>(m_paceUnits->value());
     return record;
 }

@@ -62,6 +62,8 @@ private:
     /** Refuses a distance that is not a number, saying what the field takes. */
     bool distanceIsValid();
     RouteRecord recordFromForm(const QString& name) const;
+    /** Notes what the fields show now: a field left alone from now on keeps the bytes of m_stored. */
+    void rememberShownTexts();
     /** The edited route has been stored from the form as it stands. */
     void keepAsStored(const Route& route);
 
@@ -70,10 +72,15 @@ private:
     std::optional<quint16> m_route;
     /** The routes file the edited route was read from; another log's directory numbers its routes anew. */
     QString m_routesPath;
-    /** The edited route's record and the texts the form showed of it: fields left alone keep their bytes. */
+    /**
+     * The edited route's record and the texts the form showed of it: fields left alone keep their
+     * bytes, whatever the fields make of line ends, separators and no-break spaces.
+     */
     std::optional<RouteRecord> m_stored;
+    QString m_shownName;
     QString m_shownDistance;
     QString m_shownRating;
+    QString m_shownDescription;
 
     QLineEdit* m_name = nullptr;
     QLineEdit* m_distance = nullptr;

@@ -71,6 +71,7 @@ void RoutesFrame::buildView()
 {
     m_model = new RoutesModel(this);
     m_view = new RowListView(this, QAbstractItemView::SingleSelection);
+    m_view->setAccessibleName(QStringLiteral("Routes"));
     m_view->setModel(m_model);
     const int digit = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     m_view->setColumnWidth(RoutesModel::NameColumn, m_view->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));

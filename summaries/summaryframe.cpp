@@ -29,6 +29,7 @@ SummaryFrame::~SummaryFrame() = default;
 void SummaryFrame::buildView()
 {
     m_view = new RowListView(this, QAbstractItemView::SingleSelection);
+    m_view->setAccessibleName(QStringLiteral("Summary"));
     m_view->horizontalHeader()->setSectionsClickable(false);
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_view->setTabKeyNavigation(false);

@@ -3,6 +3,7 @@
 
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
+#include "fixturelogs.h"
 #include "frametestkit.h"
 #include "loggenerator.h"
 #include "performances/performancesframe.h"
@@ -66,13 +67,15 @@ class TestKorvaloFrame final : public QObject {
 
 private:
     std::unique_ptr<ScratchDirectory> m_env;
+    /** Where the log that the tests copy in is built, once; nothing writes to it. */
+    QTemporaryDir m_built;
     QString m_fixture;
 
 private slots:
     void initTestCase()
     {
-        m_fixture = QFINDTESTDATA("data/unsorted.log");
-        QVERIFY(!m_fixture.isEmpty());
+        QVERIFY(m_built.isValid());
+        m_fixture = FixtureLogs::unsortedLog().writePerformances(m_built.filePath(QStringLiteral("unsorted.log")));
     }
 
     void init()

@@ -4,6 +4,7 @@
 
 #include "app/datetreeview.h"
 #include "droptestkit.h"
+#include "fixturelogs.h"
 #include "frametestkit.h"
 #include "resources/commands.h"
 #include "windowtestkit.h"
@@ -139,6 +140,8 @@ class TestUntitledQuestion final : public QObject {
 
 private:
     std::unique_ptr<ScratchDirectory> m_env;
+    /** Where the log that the tests copy in is built, once; nothing writes to it. */
+    QTemporaryDir m_built;
     QString m_fixture;
     FakeFileChooser* m_chooser = nullptr;
     std::unique_ptr<KorvaloFrame> m_frame;
@@ -227,8 +230,8 @@ private:
 private slots:
     void initTestCase()
     {
-        m_fixture = QFINDTESTDATA("data/unsorted.log");
-        QVERIFY(!m_fixture.isEmpty());
+        QVERIFY(m_built.isValid());
+        m_fixture = FixtureLogs::unsortedLog().writePerformances(m_built.filePath(QStringLiteral("unsorted.log")));
     }
 
     void init()

@@ -3,6 +3,7 @@
 #include "data/performancesfile.h"
 #include "data/yearmonthindex.h"
 #include "loggenerator.h"
+#include "testlog.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,9 +64,7 @@ private slots:
         QFETCH(YearMonths, expected);
         QTemporaryDir dir;
         PerformancesFile file;
-        file.open(dir.filePath(QStringLiteral("log")));
-        for (const Performance& p : records)
-            file.append(p);
+        file.open(TestLog().addAll(records).writePerformances(dir.filePath(QStringLiteral("log"))));
         QCOMPARE(contents(YearMonthIndex::of(file)), expected);
     }
 
@@ -95,9 +94,7 @@ private slots:
         QFETCH(bool, foreign);
         QTemporaryDir dir;
         PerformancesFile file;
-        file.open(dir.filePath(QStringLiteral("log")));
-        for (const Performance& p : records)
-            file.append(p);
+        file.open(TestLog().addAll(records).writePerformances(dir.filePath(QStringLiteral("log"))));
         const YearMonthIndex index = YearMonthIndex::of(file);
         QCOMPARE(int(index.damagedRecords()), damaged);
         QCOMPARE(index.isForeign(), foreign);

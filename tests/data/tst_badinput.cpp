@@ -8,6 +8,7 @@
 #include "platform/cerror.h"
 #include "platform/filetype.h"
 #include "scratchdirectory.h"
+#include "testlog.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -37,17 +38,10 @@ qsizetype liveRecordsIn(const QByteArray& bytes, qsizetype size, qsizetype limit
 
 QByteArray repeatedRoutes(qsizetype count)
 {
-    QByteArray bytes;
-    bytes.reserve(count * kRouteSize);
-    char record[kRouteSize];
-    for (qsizetype i = 0; i < count; ++i) {
-        RouteRecord r;
-        r.setNameText(QStringLiteral("Route %1").arg(i));
-        r.status = i % 10 == 9 ? 1 : 0;
-        r.encode(record);
-        bytes.append(record, kRouteSize);
-    }
-    return bytes;
+    TestLog log;
+    for (qsizetype i = 0; i < count; ++i)
+        log.addRoute({.name = QStringLiteral("Route %1").arg(i), .status = static_cast<quint8>(i % 10 == 9 ? 1 : 0)});
+    return log.routesBytes();
 }
 
 enum class Content { Empty, Truncated, Garbage, Oversized };

@@ -3,6 +3,9 @@
 // part way, a log the user may only read, and the flushing of new files into their folder.
 // Every case runs on real files; read-only files and folders come from ReadOnlyGuard.
 
+#include "data/csvimport.h"
+#include "data/logchange.h"
+#include "data/logcsv.h"
 #include "data/logstore.h"
 #include "data/routesfile.h"
 #include "platform/cerror.h"
@@ -12,6 +15,7 @@
 #include "scratchdirectory.h"
 #include "logfixture.h"
 #include "storesignals.h"
+#include "testlog.h"
 
 #include <QtTest>
 
@@ -50,9 +54,85 @@ QString errorText(Body&& body)
 
 enum class Fate { Deleted, MovedAway, Replaced };
 
+/** Every way the program changes a log or its routes. */
+enum class Change {
+    NewPerformance,
+    EditPerformance,
+    DeletePerformance,
+    NewRoute,
+    EditRoute,
+    DeleteRoute,
+    UndoPerformance,
+    RedoPerformance,
+    UndoRouteDelete,
+    RedoRouteDelete,
+    Import,
+};
+
+RouteRecord routeNamed(const QString& name)
+{
+    RouteRecord record;
+    record.setNameText(name);
+    record.distance = 7.5f;
+    return record;
+}
+
+LogChange performanceChange(LogChange::Kind kind, std::uint32_t index)
+{
+    return LogChange{.kind = kind, .index = index, .before = workout(index), .after = workout(index), .route = {}, .description = {}};
+}
+
+LogChange routeDelete(quint16 number, const QString& name)
+{
+    return LogChange{.kind = LogChange::Kind::RouteDeleted, .index = number, .before = {}, .after = {}, .route = routeNamed(name), .description = {}};
+}
+
+/** Makes `change` as the windows make it; undo and redo go through the store as the history's do. */
+void make(LogStore& store, Change change)
+{
+    using Kind = LogChange::Kind;
+    using Direction = LogChange::Direction;
+    switch (change) {
+    case Change::NewPerformance:
+        store.savePerformance(workout(9), -1);
+        return;
+    case Change::EditPerformance:
+        store.savePerformance(workout(9), 1);
+        return;
+    case Change::DeletePerformance:
+        store.deletePerformance(0);
+        return;
+    case Change::NewRoute:
+        store.saveRoute(routeNamed(QStringLiteral("Hill")), std::nullopt);
+        return;
+    case Change::EditRoute:
+        store.saveRoute(routeNamed(QStringLiteral("Logs X")), quint16{0});
+        return;
+    case Change::DeleteRoute:
+        store.deleteRoute(2);
+        return;
+    case Change::UndoPerformance:
+        store.applyChange(performanceChange(Kind::PerformanceAdded, 2), Direction::Back);
+        return;
+    case Change::RedoPerformance:
+        store.applyChange(performanceChange(Kind::PerformanceDeleted, 1), Direction::Forward);
+        return;
+    case Change::UndoRouteDelete:
+        store.applyChange(routeDelete(3, QStringLiteral("Gone")), Direction::Back);
+        return;
+    case Change::RedoRouteDelete:
+        store.applyChange(routeDelete(2, QStringLiteral("Unused")), Direction::Forward);
+        return;
+    case Change::Import:
+        CsvImport(store).store({LogCsv::ImportRow{.performance = workout(7), .routeName = QStringLiteral("New hill"), .distance = 3.0f, .line = 2}});
+        return;
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fate)
+Q_DECLARE_METATYPE(Change)
 
 class TestLogSafety final : public QObject {
     Q_OBJECT
@@ -69,6 +149,8 @@ private slots:
     void failedSaveAsRemovesWhatItWrote_data();
     void failedSaveAsRemovesWhatItWrote();
     void logThatMayOnlyBeReadOpensReadOnly();
+    void everyChangeOfAReadOnlyLogIsRefused_data();
+    void everyChangeOfAReadOnlyLogIsRefused();
     void readOnlyLogInAReadOnlyFolder();
     void readOnlyLogCanBeSavedAs();
     void newFilesAreFlushedIntoTheirFolder();
@@ -103,11 +185,10 @@ void TestLogSafety::cleanup()
 
 QString TestLogSafety::writeLog(const QString& name, int count) const
 {
-    PerformancesFile file;
-    file.open(path(name), RecordFile::OpenMode::CreateOrReplace);
+    TestLog log;
     for (int i = 0; i < count; ++i)
-        file.append(workout(i));
-    return path(name);
+        log.add(workout(i));
+    return log.writePerformances(path(name));
 }
 
 void TestLogSafety::changesOfALogWithoutItsNameAreRefused_data()
@@ -293,6 +374,46 @@ void TestLogSafety::logThatMayOnlyBeReadOpensReadOnly()
     QCOMPARE(second.performances()->count(), 3u);
     PerformancesFile writer;
     QVERIFY_THROWS_EXCEPTION(CError, writer.open(log, RecordFile::OpenMode::OpenExisting));
+}
+
+void TestLogSafety::everyChangeOfAReadOnlyLogIsRefused_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("new performance") << Change::NewPerformance;
+    QTest::newRow("edit of a performance") << Change::EditPerformance;
+    QTest::newRow("delete of a performance") << Change::DeletePerformance;
+    QTest::newRow("new route") << Change::NewRoute;
+    QTest::newRow("edit of a route") << Change::EditRoute;
+    QTest::newRow("delete of a route no workout uses") << Change::DeleteRoute;
+    QTest::newRow("undo of a new performance") << Change::UndoPerformance;
+    QTest::newRow("redo of a performance delete") << Change::RedoPerformance;
+    QTest::newRow("undo of a route delete") << Change::UndoRouteDelete;
+    QTest::newRow("redo of a route delete") << Change::RedoRouteDelete;
+    QTest::newRow("import with a new route") << Change::Import;
+}
+
+void TestLogSafety::everyChangeOfAReadOnlyLogIsRefused()
+{
+    QFETCH(Change, change);
+    // Only the log is read-only: routes.dat beside it could be written, and must not be.
+    const QString routes = m_env->writeFile(QStringLiteral("logs/routes.dat"), routesOf({"Logs X", "Logs Y", "Unused"}));
+    const QString log = writeLog(QStringLiteral("logs/a.log"), 3);
+    const QByteArray records = ScratchDirectory::readFile(log);
+    const QByteArray routeRecords = ScratchDirectory::readFile(routes);
+    const ReadOnlyGuard readOnly(log);
+    if (!readOnly.isValid())
+        QSKIP(ReadOnlyGuard::skipReason());
+    m_store->openExisting(log);
+    QVERIFY(m_store->isReadOnly());
+    StoreSignals signalLog(*m_store);
+
+    QCOMPARE(errorText([&] { make(*m_store, change); }),
+             QStringLiteral("This log is read-only: %1 can be viewed but not changed. Nothing was saved.").arg(log));
+    QCOMPARE(ScratchDirectory::readFile(log), records);
+    QCOMPARE(ScratchDirectory::readFile(routes), routeRecords);
+    QCOMPARE(signalLog.take(), QStringList());
+    QCOMPARE(m_store->routes().size(), std::size_t{3});
+    QCOMPARE(m_store->history().size(), std::size_t{0});
 }
 
 void TestLogSafety::readOnlyLogInAReadOnlyFolder()

@@ -3,10 +3,12 @@
 
 #include "data/logstore.h"
 #include "data/routesfile.h"
+#include "logfixture.h"
 #include "loggenerator.h"
 #include "platform/cerror.h"
 #include "scratchdirectory.h"
 #include "storesignals.h"
+#include "testlog.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -25,18 +27,10 @@ Performance workout(int n)
     return p;
 }
 
+/** Routes of `names`, each 5 long. */
 QByteArray routesOf(const QStringList& names)
 {
-    QByteArray bytes;
-    for (const QString& name : names) {
-        RouteRecord r;
-        r.setNameText(name);
-        r.distance = 5.0f;
-        QByteArray record(RouteLayout::kSize, '\0');
-        r.encode(record.data());
-        bytes += record;
-    }
-    return bytes;
+    return LogFixture::routesOf(names, 5.0f, 0.0f);
 }
 
 QStringList routeNames(const LogStore& store)
@@ -114,13 +108,10 @@ void TestLogStore::cleanup()
 
 QString TestLogStore::writeLog(const QString& name, int count, std::initializer_list<std::uint32_t> deleted) const
 {
-    PerformancesFile file;
-    file.open(path(name), RecordFile::OpenMode::CreateOrReplace);
+    TestLog log;
     for (int i = 0; i < count; ++i)
-        file.append(workout(i));
-    for (std::uint32_t i : deleted)
-        file.markDeleted(i);
-    return path(name);
+        log.add(workout(i));
+    return log.markDeleted(deleted).writePerformances(path(name));
 }
 
 void TestLogStore::newPerformanceIsAppendedAndAnnounced()
@@ -160,9 +151,7 @@ void TestLogStore::editedPerformanceIsRewrittenAndAnnounced()
     QCOMPARE(changed.at(0).at(1).value<std::uint32_t>(), 2u);
 
     QByteArray expected = before;
-    QByteArray record(kSize, '\0');
-    edited.encode(record.data());
-    expected.replace(2 * kSize, kSize, record);
+    expected.replace(2 * kSize, kSize, TestLog::encoded(edited));
     QCOMPARE(ScratchDirectory::readFile(log), expected);
 }
 

@@ -2,9 +2,11 @@
 // that Save as makes, the untitled path, the directory part of a path and the file type stamp.
 
 #include "data/performancesfile.h"
+#include "fixturelogs.h"
 #include "platform/cerror.h"
 #include "platform/filetype.h"
 #include "scratchdirectory.h"
+#include "testlog.h"
 
 #include <QtTest>
 
@@ -27,12 +29,10 @@ Performance numbered(std::uint32_t n)
 /** A log of `count` numbered performances with the given indexes deleted. */
 void writeLog(const QString& path, std::uint32_t count, std::initializer_list<std::uint32_t> deleted = {})
 {
-    PerformancesFile file;
-    file.open(path, RecordFile::OpenMode::CreateOrReplace);
+    TestLog log;
     for (std::uint32_t i = 0; i < count; ++i)
-        file.append(numbered(i));
-    for (std::uint32_t i : deleted)
-        file.markDeleted(i);
+        log.add(numbered(i));
+    log.markDeleted(deleted).writePerformances(path);
 }
 
 std::vector<std::uint32_t> liveIndexes(const PerformancesFile& file, std::uint32_t first, std::uint32_t end)
@@ -98,7 +98,7 @@ void TestPerformancesFile::cleanup()
 
 void TestPerformancesFile::countIgnoresAnIncompleteTail()
 {
-    const QByteArray bytes = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/log-with-tail.log"));
+    const QByteArray bytes = FixtureLogs::logWithTail().performancesBytes();
     QCOMPARE(bytes.size(), 5 * kSize + 50);
     const QString path = m_env->writeFile(QStringLiteral("tail.log"), bytes);
     PerformancesFile file;
@@ -203,7 +203,7 @@ void TestPerformancesFile::forEachLiveCrossesBlocksAndStopsWhenAsked()
 
 void TestPerformancesFile::forEachLiveTakesEveryStatusButOneAsLive()
 {
-    QByteArray bytes = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/log-with-tail.log"));
+    QByteArray bytes = FixtureLogs::logWithTail().performancesBytes();
     bytes[0 * kSize] = 2;
     bytes[2 * kSize] = '\xFF';
     const QString path = m_env->writeFile(QStringLiteral("status.log"), bytes);
@@ -214,17 +214,14 @@ void TestPerformancesFile::forEachLiveTakesEveryStatusButOneAsLive()
 
 void TestPerformancesFile::usesRouteLooksAtLiveRecordsOnly()
 {
-    const QString path = m_env->path(QStringLiteral("routes.log"));
-    {
-        PerformancesFile file;
-        file.open(path);
-        Performance p = numbered(0);
-        for (quint16 route : {4, 9, 300, 65535}) {
-            p.routeNumber = route;
-            file.append(p);
-        }
-        file.markDeleted(1); // the only performance of route 9
+    TestLog log;
+    Performance p = numbered(0);
+    for (quint16 route : {4, 9, 300, 65535}) {
+        p.routeNumber = route;
+        log.add(p);
     }
+    log.markDeleted({1}); // the only performance of route 9
+    const QString path = log.writePerformances(m_env->path(QStringLiteral("routes.log")));
     PerformancesFile file;
     file.open(path);
     QVERIFY(file.usesRoute(4));
@@ -254,7 +251,7 @@ void TestPerformancesFile::copyKeepsEveryRecordAtItsIndex()
 
 void TestPerformancesFile::copyLeavesAnIncompleteTailBehind()
 {
-    const QByteArray bytes = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/log-with-tail.log"));
+    const QByteArray bytes = FixtureLogs::logWithTail().performancesBytes();
     const QString source = m_env->writeFile(QStringLiteral("tail.log"), bytes);
     const QString target = m_env->path(QStringLiteral("copy.log"));
     PerformancesFile file;

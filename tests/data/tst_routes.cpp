@@ -4,9 +4,11 @@
 #include "data/logstore.h"
 #include "data/routesfile.h"
 #include "data/routetable.h"
+#include "fixturelogs.h"
 #include "platform/cerror.h"
 #include "scratchdirectory.h"
 #include "storesignals.h"
+#include "testlog.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -26,21 +28,19 @@ RouteRecord routeRecord(const QString& name, float distance = 5.0f, quint8 paceU
     return r;
 }
 
-QByteArray encoded(const RouteRecord& record)
-{
-    QByteArray bytes(kSize, '\0');
-    record.encode(bytes.data());
-    return bytes;
-}
-
 /** `count` routes named "R0", "R1", ... as the bytes of a routes file. */
 QByteArray numberedRoutes(int count)
 {
-    QByteArray bytes;
-    bytes.reserve(count * kSize);
+    TestLog log;
     for (int i = 0; i < count; ++i)
-        bytes += encoded(routeRecord(QStringLiteral("R%1").arg(i)));
-    return bytes;
+        log.addRoute(routeRecord(QStringLiteral("R%1").arg(i)));
+    return log.routesBytes();
+}
+
+/** Five routes, the third deleted. */
+QByteArray fiveRoutes()
+{
+    return FixtureLogs::routesWithThirdDeleted().routesBytes();
 }
 
 std::vector<quint16> numbers(const RouteTable& table)
@@ -155,7 +155,9 @@ void TestRoutes::namesAreComparedAsTheirStoredBytes()
     };
     const QByteArray cafeAcute("Caf\xE9");
     const QByteArray cafeGrave("Caf\xE8");
-    loadRoutesFrom(encoded(routeRecord(QStringLiteral("Hill"))) + encoded(named(cafeAcute)) + encoded(named("  Caf\xE8 ")));
+    TestLog log;
+    log.addRoute(routeRecord(QStringLiteral("Hill"))).addRoute(named(cafeAcute)).addRoute(named("  Caf\xE8 "));
+    loadRoutesFrom(log.routesBytes());
 
     QCOMPARE(m_store->routes().findByNameBytes(cafeAcute)->number, quint16(1));
     QCOMPARE(m_store->routes().findByNameBytes(cafeGrave)->number, quint16(2));
@@ -183,7 +185,7 @@ void TestRoutes::namesAreComparedAsTheirStoredBytes()
 void TestRoutes::loadSkipsDeletedRoutes()
 {
     QSignalSpy reloaded(m_store.get(), &LogStore::routesReloaded);
-    loadRoutesFrom(ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    loadRoutesFrom(fiveRoutes());
     QCOMPARE(reloaded.count(), 1);
     QCOMPARE(numbers(m_store->routes()), (std::vector<quint16>{0, 1, 3, 4}));
     const Route three = *m_store->findRouteByNumber(3);
@@ -222,16 +224,16 @@ void TestRoutes::findByNameTrimsTheQuery()
 {
     QFETCH(QString, query);
     QFETCH(int, number);
-    loadRoutesFrom(ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    loadRoutesFrom(fiveRoutes());
     const std::optional<Route> found = m_store->findRouteByName(query);
     QCOMPARE(found ? int(found->number) : -1, number);
 }
 
 void TestRoutes::fillRouteListGivesNamesInNumberOrder()
 {
-    QByteArray bytes = encoded(routeRecord(QStringLiteral("Zed"))) + encoded(routeRecord(QStringLiteral("Alpha")))
-        + encoded(routeRecord(QStringLiteral("Mid")));
-    loadRoutesFrom(bytes);
+    TestLog log;
+    log.addRoute(routeRecord(QStringLiteral("Zed"))).addRoute(routeRecord(QStringLiteral("Alpha"))).addRoute(routeRecord(QStringLiteral("Mid")));
+    loadRoutesFrom(log.routesBytes());
     QStringList names;
     m_store->fillRouteList([&names](const QString& name) { names << name; });
     QCOMPARE(names, (QStringList{"Zed", "Alpha", "Mid"}));
@@ -239,7 +241,7 @@ void TestRoutes::fillRouteListGivesNamesInNumberOrder()
 
 void TestRoutes::newRouteIsAppendedAndAnnounced()
 {
-    const QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    const QByteArray before = fiveRoutes();
     loadRoutesFrom(before);
     StoreSignals log(*m_store);
     QSignalSpy added(m_store.get(), &LogStore::routeAdded);
@@ -252,7 +254,7 @@ void TestRoutes::newRouteIsAppendedAndAnnounced()
     QCOMPARE(saved.route.distance, 7.25f);
     QCOMPARE(saved.route.paceUnits, quint8(1));
 
-    QCOMPARE(routesBytes(), before + encoded(record));
+    QCOMPARE(routesBytes(), before + TestLog::encoded(record));
     QCOMPARE(m_store->findRouteByNumber(5), std::optional<Route>(saved.route));
     QCOMPARE(log.take(), (QStringList{"routeAdded 5 River path", "routesBatchDone"}));
     QCOMPARE(added.count(), 1);
@@ -269,7 +271,7 @@ void TestRoutes::duplicateNameIsRefusedAndNothingWritten_data()
 void TestRoutes::duplicateNameIsRefusedAndNothingWritten()
 {
     QFETCH(QString, name);
-    const QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    const QByteArray before = fiveRoutes();
     loadRoutesFrom(before);
     StoreSignals log(*m_store);
 
@@ -282,7 +284,7 @@ void TestRoutes::duplicateNameIsRefusedAndNothingWritten()
 
 void TestRoutes::nameOfADeletedRouteIsFree()
 {
-    loadRoutesFrom(ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    loadRoutesFrom(fiveRoutes());
     const LogStore::RouteSave saved = m_store->saveRoute(routeRecord(QStringLiteral("Route 2")), std::nullopt);
     QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
     QCOMPARE(saved.route.number, quint16(5));
@@ -290,7 +292,7 @@ void TestRoutes::nameOfADeletedRouteIsFree()
 
 void TestRoutes::editUnderItsOwnNameRewritesInPlace()
 {
-    const QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    const QByteArray before = fiveRoutes();
     loadRoutesFrom(before);
     StoreSignals log(*m_store);
     QSignalSpy changed(m_store.get(), &LogStore::routeChanged);
@@ -302,7 +304,7 @@ void TestRoutes::editUnderItsOwnNameRewritesInPlace()
     QCOMPARE(saved.route.distance, 12.5f);
 
     QByteArray expected = before;
-    expected.replace(3 * kSize, kSize, encoded(record));
+    expected.replace(3 * kSize, kSize, TestLog::encoded(record));
     QCOMPARE(routesBytes(), expected);
     QCOMPARE(m_store->findRouteByNumber(3)->distance, 12.5f);
     QCOMPARE(m_store->routes().size(), std::size_t(4));
@@ -312,7 +314,7 @@ void TestRoutes::editUnderItsOwnNameRewritesInPlace()
 
 void TestRoutes::editToAnotherRoutesNameIsRefused()
 {
-    const QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    const QByteArray before = fiveRoutes();
     loadRoutesFrom(before);
     StoreSignals log(*m_store);
 
@@ -325,7 +327,7 @@ void TestRoutes::editToAnotherRoutesNameIsRefused()
 
 void TestRoutes::editToANameDifferingInCaseIsSaved()
 {
-    loadRoutesFrom(ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    loadRoutesFrom(fiveRoutes());
     const LogStore::RouteSave saved = m_store->saveRoute(routeRecord(QStringLiteral("ROUTE 1")), quint16(3));
     QCOMPARE(saved.outcome, LogStore::RouteSave::Outcome::Saved);
     QCOMPARE(RouteRecord::decode(routesBytes().constData() + 3 * kSize).nameText(), QStringLiteral("ROUTE 1"));
@@ -335,7 +337,7 @@ void TestRoutes::editToANameDifferingInCaseIsSaved()
 
 void TestRoutes::editOfARemovedRouteWritesNothing()
 {
-    QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    QByteArray before = fiveRoutes();
     loadRoutesFrom(before);
     // The routes window deleted route 3 while its dialog stayed open.
     {
@@ -395,7 +397,7 @@ void TestRoutes::routeNumbersEndAt65535()
 
 void TestRoutes::removeRouteLeavesTheFile()
 {
-    const QByteArray before = ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat"));
+    const QByteArray before = fiveRoutes();
     loadRoutesFrom(before);
     m_store->removeRoute(1);
     QVERIFY(!m_store->findRouteByNumber(1));
@@ -421,7 +423,7 @@ void TestRoutes::deleteRoute()
     QFETCH(int, number);
     QFETCH(LogStore::RouteDeletion, outcome);
 
-    m_env->writeFile(QStringLiteral("logs/routes.dat"), ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    m_env->writeFile(QStringLiteral("logs/routes.dat"), fiveRoutes());
     m_store->loadNamed(m_env->path(QStringLiteral("logs/test.log")));
     Performance onRoute3;
     onRoute3.date = Date{1, 5, 2001};
@@ -456,7 +458,7 @@ void TestRoutes::deleteRoute()
 
 void TestRoutes::sendAllRoutesAnnouncesEveryRouteThenTheBatch()
 {
-    loadRoutesFrom(ScratchDirectory::readFile(QFINDTESTDATA("fixtures/routes-deleted.dat")));
+    loadRoutesFrom(fiveRoutes());
     StoreSignals log(*m_store);
     m_store->sendAllRoutes();
     QCOMPARE(log.take(), (QStringList{"routeAdded 0 Route 0", "routeAdded 1 Route 1", "routeAdded 3 Route 3",

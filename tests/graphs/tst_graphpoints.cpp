@@ -4,6 +4,7 @@
 
 #include "data/graphpoints.h"
 #include "data/performancesfile.h"
+#include "fixturelogs.h"
 #include "scratchdirectory.h"
 
 #include <QLocale>
@@ -45,7 +46,7 @@ private slots:
     void init()
     {
         m_directory = std::make_unique<ScratchDirectory>();
-        const QString log = m_directory->copyFixture(QFINDTESTDATA("data/graphs.log"), QStringLiteral("graphs.log"));
+        const QString log = FixtureLogs::graphLog().writePerformances(m_directory->path(QStringLiteral("graphs.log")));
         m_file.open(log);
     }
 

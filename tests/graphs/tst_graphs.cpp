@@ -3,6 +3,7 @@
 // the right record, a route deleted meanwhile, and graphs that outlive the window that asked.
 
 #include "data/logstore.h"
+#include "fixturelogs.h"
 #include "graphs/graphplot.h"
 #include "graphs/graphregistration.h"
 #include "graphs/heartrategraph.h"
@@ -48,9 +49,7 @@ private slots:
     void init()
     {
         m_directory = std::make_unique<ScratchDirectory>();
-        QDir().mkpath(m_directory->path(QStringLiteral("logs")));
-        m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
-        const QString log = m_directory->copyFixture(QFINDTESTDATA("data/graphs.log"), QStringLiteral("logs/graphs.log"));
+        const QString log = FixtureLogs::graphLog().write(m_directory->path(QStringLiteral("logs/graphs.log")));
         m_store = std::make_unique<LogStore>();
         m_store->loadNamed(log);
         m_registry = WindowRegistry();

@@ -2,6 +2,7 @@
 // each open a new graph, graphs stay when their opener closes and when another log is loaded,
 // and closing the main window takes them along.
 
+#include "fixturelogs.h"
 #include "frametestkit.h"
 #include "graphs/heartrategraph.h"
 #include "graphs/routetimesgraph.h"
@@ -19,9 +20,7 @@ private slots:
     void init()
     {
         m_env = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
-        QDir().mkpath(m_env->path(QStringLiteral("logs")));
-        m_env->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
-        m_log = m_env->copyFixture(QFINDTESTDATA("data/graphs.log"), QStringLiteral("logs/graphs.log"));
+        m_log = FixtureLogs::graphLog().write(m_env->path(QStringLiteral("logs/graphs.log")));
     }
 
     void cleanup() { m_env.reset(); }

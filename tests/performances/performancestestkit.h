@@ -5,6 +5,7 @@
 
 #include "data/logstore.h"
 #include "data/performance.h"
+#include "fixturelogs.h"
 #include "menutestkit.h"
 #include "performances/performancedialog.h"
 #include "performances/performancesframe.h"
@@ -30,8 +31,8 @@ using Records = QList<std::uint32_t>;
 using RecordingOpener = ::RecordingOpener;
 
 /**
- * What every test of a performances window starts from: data/fixture.log and data/routes.dat
- * copied to logs/ of a private directory and loaded, and an opener with no requests yet. A test
+ * What every test of a performances window starts from: FixtureLogs::performancesWindowLog()
+ * written to logs/ of a private directory and loaded, and an opener with no requests yet. A test
  * class derives from it and calls setUp() from init() and tearDown() from cleanup().
  */
 class PerformancesFixture {
@@ -40,9 +41,7 @@ protected:
     {
         m_directory = std::make_unique<ScratchDirectory>();
         QVERIFY(m_directory->isValid());
-        QDir().mkpath(m_directory->path(QStringLiteral("logs")));
-        m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
-        const QString log = m_directory->copyFixture(QFINDTESTDATA("data/fixture.log"), QStringLiteral("logs/fixture.log"));
+        const QString log = FixtureLogs::performancesWindowLog().write(m_directory->path(QStringLiteral("logs/fixture.log")));
         m_store = std::make_unique<LogStore>();
         m_store->loadNamed(log);
         m_windows = std::make_unique<LogWindows>(*m_store);

@@ -1,9 +1,8 @@
 // The performance form on real widgets over the fixture log: each way of opening it, the pace as
-// the time is typed, the time fields that carry into each other, saving a new and an edited
-// performance, the saves that are refused, a route created in the companion form, records and
-// routes deleted while the form is open, and F1 on every part of every control.
+// the time is typed, the time fields that carry into each other, the tab order, the rank line, and
+// F1 on every part of every control.
 
-#include "../app/frametestkit.h"
+#include "frametestkit.h"
 #include "app/helpkeyfilter.h"
 #include "app/helpviewer.h"
 #include "data/formats.h"
@@ -11,6 +10,7 @@
 #include "formtestkit.h"
 #include "performances/performancedialog.h"
 #include "performances/timespinbox.h"
+#include "performanceformkit.h"
 #include "performancestestkit.h"
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/widgets/textspinbox.h"
@@ -27,67 +27,8 @@
 #include <QTableView>
 #include <QtTest>
 
+using namespace PerformanceFormKit;
 using namespace PerformancesTestKit;
-
-namespace {
-
-constexpr quint16 kHill = 0;
-constexpr quint16 kLake = 1;
-constexpr quint16 kRiver = 2;
-
-/** The controls of a form, found as a user finds them: by their kind and place. */
-struct Form {
-    PerformanceDialog* dialog;
-    QDateEdit* date;
-    QComboBox* routes;
-    TimeSpinBox* hours;
-    TimeSpinBox* minutes;
-    TimeSpinBox* seconds;
-    QLabel* pace;
-    QLabel* rank;
-    QLineEdit* temperature;
-    TextSpinBox* effort;
-    QLineEdit* weight;
-    QLineEdit* heartRate;
-    LimitedTextEdit* notes;
-
-    explicit Form(PerformanceDialog* d) : dialog(d)
-    {
-        date = d->findChild<QDateEdit*>();
-        routes = d->findChild<QComboBox*>();
-        const auto times = d->findChildren<TimeSpinBox*>(Qt::FindDirectChildrenOnly);
-        hours = times.value(0);
-        minutes = times.value(1);
-        seconds = times.value(2);
-        effort = d->findChild<TextSpinBox*>(QString(), Qt::FindDirectChildrenOnly);
-        notes = d->findChild<LimitedTextEdit*>(QString(), Qt::FindDirectChildrenOnly);
-        const auto numbers = d->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-        temperature = numbers.value(0);
-        weight = numbers.value(1);
-        heartRate = numbers.value(2);
-        pace = d->findChild<QLabel*>(QStringLiteral("pace"), Qt::FindDirectChildrenOnly);
-        rank = d->findChild<QLabel*>(QStringLiteral("rank"), Qt::FindDirectChildrenOnly);
-    }
-
-    QString time() const
-    {
-        return QStringLiteral("%1:%2:%3").arg(hours->value()).arg(minutes->value(), 2, 10, QLatin1Char('0')).arg(seconds->value(), 2, 10, QLatin1Char('0'));
-    }
-    QStringList routeNames() const
-    {
-        QStringList names;
-        for (int i = 0; i < routes->count(); ++i)
-            names << routes->itemText(i);
-        return names;
-    }
-};
-
-void chooseRoute(const Form& form, const QString& name)
-{
-    form.routes->setCurrentIndex(form.routes->findText(name));
-}
-
-} // namespace
 
 class TestPerformanceDialog final : public QObject, private PerformancesFixture {
     Q_OBJECT
@@ -104,19 +45,12 @@ private slots:
     void timeFieldsCarry_data();
     void timeFieldsCarry();
     void tabGoesThroughEveryField();
-    void saveNewAppendsListsAndClears();
-    void saveEditedOverwritesThenAppends();
-    void saveRefused_data();
-    void saveRefused();
-    void recordDeletedMeanwhileIsNotWrittenOver();
-    void routeDeletedMeanwhileIsNotUsed();
-    void routeCreatedInTheCompanionFormIsChosen();
     void rankLineTellsWhereTheWorkoutStands();
     void f1ShowsThePanelOfEveryPart();
+    void f1KnowsThePartsInsideTheControls();
 
 private:
     PerformanceDialog* open(qint64 index, std::optional<quint16> route = std::nullopt);
-    QByteArray logBytes() const;
 };
 
 void TestPerformanceDialog::initTestCase()
@@ -138,12 +72,6 @@ void TestPerformanceDialog::cleanup()
 PerformanceDialog* TestPerformanceDialog::open(qint64 index, std::optional<quint16> route)
 {
     return showPerformanceForm(*m_store, index, route);
-}
-
-QByteArray TestPerformanceDialog::logBytes() const
-{
-    QFile file(m_store->performances()->path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void TestPerformanceDialog::opensAsAsked_data()
@@ -213,9 +141,7 @@ void TestPerformanceDialog::everyWayOfOpeningReachesTheForm()
 {
     m_store.reset();
     auto env = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
-    QFile::copy(QFINDTESTDATA("data/routes.dat"), env->path(QStringLiteral("routes.dat")));
-    QFile::copy(QFINDTESTDATA("data/fixture.log"), env->path(QStringLiteral("fixture.log")));
-    auto frame = frameOn(env->path(QStringLiteral("fixture.log")));
+    auto frame = frameOn(FixtureLogs::performancesWindowLog().write(env->path(QStringLiteral("fixture.log"))));
     QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
     const auto forms = [] {
         QList<PerformanceDialog*> found;
@@ -404,216 +330,6 @@ void TestPerformanceDialog::rankLineTellsWhereTheWorkoutStands()
     QVERIFY(edited.rank->text().startsWith(QStringLiteral("3rd best of 4 on Loop, 0:02:30 behind your best")));
 }
 
-void TestPerformanceDialog::saveNewAppendsListsAndClears()
-{
-    PerformancesFrame* window = PerformancesFixture::open(DateKeys::kAllYears);
-    const std::uint32_t count = m_store->performances()->count();
-    const Form form(open(-1));
-    form.date->setDate(QDate(1998, 3, 17));
-    chooseRoute(form, QStringLiteral("Lake"));
-    typeOver(form.minutes, QStringLiteral("48"));
-    typeOver(form.seconds, QStringLiteral("7"));
-    typeOver(form.temperature, QStringLiteral("-5"));
-    typeOver(form.weight, QStringLiteral("71"));
-    form.heartRate->clear(); // an empty field stores 0: not measured
-    form.effort->setValue(0);
-    const QString notes(100, QLatin1Char('n')); // the whole field, with no terminator
-    form.notes->setLimitedText(notes);
-
-    form.dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.dialog));
-    form.temperature->setFocus();
-    QTest::keyClick(form.temperature, Qt::Key_Return); // Enter presses "~New"
-
-    QCOMPARE(m_store->performances()->count(), count + 1);
-    const Performance stored = m_store->performances()->read(count);
-    QCOMPARE(stored.date, (Date{17, 3, 1998}));
-    QCOMPARE(stored.routeNumber, kLake);
-    QCOMPARE(stored.time, (ElapsedTime{0, 48, 7}));
-    QCOMPARE(stored.temperature, qint8{-5});
-    QCOMPARE(stored.weight, quint8{71});
-    QCOMPARE(stored.heartRate, quint8{0});
-    QCOMPARE(stored.effort, quint8{0});
-    QCOMPARE(stored.status, quint8{0});
-    QCOMPARE(QByteArray(stored.notes.data(), 100), notes.toLatin1());
-    // Listed before the save returned.
-    QVERIFY(listed(window).contains(count));
-
-    // Cleared for the next workout.
-    QCOMPARE(form.routes->currentIndex(), -1);
-    QVERIFY(!form.dialog->routeDialog()->editedRoute());
-    QCOMPARE(form.dialog->routeDialog()->findChild<QLineEdit*>()->text(), QString());
-    QCOMPARE(form.effort->currentEntry(), QStringLiteral("Moderate"));
-    QCOMPARE(form.time(), QStringLiteral("0:00:00"));
-    QCOMPARE(form.pace->text(), QString());
-    QCOMPARE(form.notes->toPlainText(), QString());
-    QCOMPARE(form.temperature->text(), QStringLiteral("0"));
-    QCOMPARE(form.date->date(), QDate::currentDate());
-    QCOMPARE(form.dialog->editedIndex(), qint64{-1});
-    QCOMPARE(QApplication::focusWidget(), form.date);
-
-    // And shows a stored -5 and a full note again as they are.
-    const Form again(open(count));
-    QCOMPARE(again.temperature->text(), QStringLiteral("-5"));
-    QCOMPARE(again.notes->toPlainText(), notes);
-}
-
-void TestPerformanceDialog::saveEditedOverwritesThenAppends()
-{
-    PerformancesFrame* window = PerformancesFixture::open(DateKeys::kAllYears);
-    const std::uint32_t count = m_store->performances()->count();
-    const Records before = listed(window);
-    const Form form(open(1));
-    QCOMPARE(form.routes->currentText(), QStringLiteral("Hill"));
-    typeOver(form.minutes, QStringLiteral("50"));
-    typeOver(form.weight, QStringLiteral("70"));
-    form.dialog->newButton()->click();
-
-    QCOMPARE(m_store->performances()->count(), count);
-    QCOMPARE(m_store->performances()->read(1).time, (ElapsedTime{0, 50, 0}));
-    QCOMPARE(m_store->performances()->read(1).weight, quint8{70});
-    QCOMPARE(listed(window), before); // changed in place
-    QCOMPARE(cell(window, 1, PerformancesModel::TimeColumn), QStringLiteral("0:50:00"));
-    QCOMPARE(form.dialog->editedIndex(), qint64{-1});
-
-    chooseRoute(form, QStringLiteral("River"));
-    typeOver(form.minutes, QStringLiteral("20"));
-    form.dialog->newButton()->click();
-    QCOMPARE(m_store->performances()->count(), count + 1);
-    QCOMPARE(m_store->performances()->read(count).routeNumber, kRiver);
-    QCOMPARE(m_store->performances()->read(1).time, (ElapsedTime{0, 50, 0}));
-}
-
-void TestPerformanceDialog::saveRefused_data()
-{
-    QTest::addColumn<QString>("route");
-    QTest::addColumn<int>("field"); // 0 temperature, 1 weight, 2 heart rate
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("message");
-
-    const QString weight = QStringLiteral("Weight must be a whole number from 0 to 255.");
-    const QString heart = QStringLiteral("Heart rate must be a whole number from 0 to 255.");
-    const QString temperature = QStringLiteral("Temperature must be a whole number from -128 to 127.");
-    QTest::newRow("no route") << QString() << 1 << "70" << "Route must be entered.";
-    QTest::newRow("weight 300") << "Hill" << 1 << "300" << weight;
-    QTest::newRow("weight 256") << "Hill" << 1 << "256" << weight;
-    QTest::newRow("weight -1") << "Hill" << 1 << "-1" << weight;
-    QTest::newRow("weight 7.5") << "Hill" << 1 << "7.5" << weight;
-    QTest::newRow("heart rate 300") << "Hill" << 2 << "300" << heart;
-    QTest::newRow("heart rate abc") << "Hill" << 2 << "abc" << heart;
-    QTest::newRow("temperature 128") << "Hill" << 0 << "128" << temperature;
-    QTest::newRow("temperature -129") << "Hill" << 0 << "-129" << temperature;
-    QTest::newRow("temperature 200") << "Hill" << 0 << "200" << temperature;
-}
-
-void TestPerformanceDialog::saveRefused()
-{
-    QFETCH(QString, route);
-    QFETCH(int, field);
-    QFETCH(QString, typed);
-    QFETCH(QString, message);
-
-    const QByteArray bytes = logBytes();
-    const Form form(open(-1));
-    if (!route.isEmpty())
-        chooseRoute(form, route);
-    typeOver(form.minutes, QStringLiteral("30"));
-    QLineEdit* fields[] = {form.temperature, form.weight, form.heartRate};
-    typeOver(fields[field], typed);
-    {
-        MessageBoxCloser closer;
-        form.dialog->newButton()->click();
-        QTRY_COMPARE(closer.boxes().size(), std::size_t{1});
-        QCOMPARE(closer.boxes().front().title, QStringLiteral("Whoa!"));
-        QCOMPARE(closer.boxes().front().text, message);
-        QCOMPARE(closer.boxes().front().format, Qt::PlainText);
-    }
-    QCOMPARE(logBytes(), bytes);
-    // The form stays as it was, to be corrected.
-    QCOMPARE(fields[field]->text(), typed);
-    QCOMPARE(form.routes->currentText(), route);
-    QCOMPARE(form.time(), QStringLiteral("0:30:00"));
-}
-
-void TestPerformanceDialog::recordDeletedMeanwhileIsNotWrittenOver()
-{
-    const Form form(open(2));
-    typeOver(form.minutes, QStringLiteral("11"));
-    m_store->deletePerformance(2);
-    const QByteArray bytes = logBytes();
-    {
-        MessageBoxCloser closer;
-        form.dialog->newButton()->click();
-        QTRY_COMPARE(closer.boxes().size(), std::size_t{1});
-        QVERIFY(closer.boxes().front().text.contains(QStringLiteral("deleted")));
-    }
-    QCOMPARE(logBytes(), bytes);
-    QCOMPARE(form.time(), QStringLiteral("0:11:10"));
-
-    // The form is kept; saving again stores it as a new performance.
-    QCOMPARE(form.dialog->editedIndex(), qint64{-1});
-    form.dialog->newButton()->click();
-    QCOMPARE(m_store->performances()->count(), std::uint32_t(bytes.size() / 118 + 1));
-    QVERIFY(m_store->performances()->read(2).isDeleted());
-}
-
-void TestPerformanceDialog::routeDeletedMeanwhileIsNotUsed()
-{
-    const Form form(open(-1, kLake));
-    typeOver(form.minutes, QStringLiteral("40"));
-    QVERIFY(!form.pace->text().isEmpty());
-    m_store->removeRoute(kLake);
-    const QByteArray bytes = logBytes();
-    {
-        MessageBoxCloser closer;
-        form.dialog->newButton()->click();
-        QTRY_COMPARE(closer.boxes().size(), std::size_t{1});
-        QCOMPARE(closer.boxes().front().text, QStringLiteral("This route has been deleted. Choose another route."));
-    }
-    QCOMPARE(logBytes(), bytes);
-    QCOMPARE(form.dialog->currentRouteNumber(), std::nullopt);
-    QCOMPARE(form.pace->text(), QString());
-
-    // Choosing its name again finds nothing to use.
-    chooseRoute(form, QStringLiteral("Lake"));
-    QCOMPARE(form.dialog->currentRouteNumber(), std::nullopt);
-    QCOMPARE(form.pace->text(), QString());
-}
-
-void TestPerformanceDialog::routeCreatedInTheCompanionFormIsChosen()
-{
-    const Form form(open(-1));
-    RouteDialog* companion = form.dialog->routeDialog();
-    const auto fields = companion->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    typeOver(fields[0], QStringLiteral("Park"));
-    typeOver(fields[1], QStringLiteral("4"));
-    QPushButton* save = buttonReading(companion, QStringLiteral("&Save"));
-    QVERIFY(save);
-    save->click();
-
-    const std::optional<Route> park = m_store->findRouteByName(QStringLiteral("Park"));
-    QVERIFY(park);
-    QTRY_COMPARE(form.dialog->currentRouteNumber(), std::optional<quint16>(park->number));
-    QCOMPARE(form.routeNames(), (QStringList{"Hill", "Lake", "Park", "River"}));
-    QCOMPARE(form.routes->currentText(), QStringLiteral("Park"));
-    // The companion form keeps its text and still describes a new route.
-    QCOMPARE(fields[0]->text(), QStringLiteral("Park"));
-    QCOMPARE(companion->editedRoute(), std::nullopt);
-
-    // Picked in the box, the route is edited there; renamed, its entry follows, still chosen.
-    QVERIFY(pickFromList(form.routes, QStringLiteral("Park")));
-    QCOMPARE(companion->editedRoute(), std::optional<quint16>(park->number));
-    typeOver(fields[0], QStringLiteral("Bay"));
-    save->click();
-    QTRY_COMPARE(form.routeNames(), (QStringList{"Bay", "Hill", "Lake", "River"}));
-    QCOMPARE(form.routes->currentText(), QStringLiteral("Bay"));
-
-    typeOver(form.minutes, QStringLiteral("20"));
-    form.dialog->newButton()->click();
-    const Performance stored = m_store->performances()->read(m_store->performances()->count() - 1);
-    QCOMPARE(stored.routeNumber, park->number);
-}
-
 void TestPerformanceDialog::f1ShowsThePanelOfEveryPart()
 {
     const QString helpFile = QFINDTESTDATA("../../resources/help/korvalo-help.html");
@@ -635,8 +351,6 @@ void TestPerformanceDialog::f1ShowsThePanelOfEveryPart()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         return help->currentAnchor();
     };
-    const auto lineOf = [](QWidget* control) { return control->findChild<QLineEdit*>(); };
-
     const QList<std::pair<QWidget*, int>> parts{
         {form.date, HelpPanels::kPerformanceDate},
         {form.routes, HelpPanels::kPerformanceRoute},
@@ -665,7 +379,14 @@ void TestPerformanceDialog::f1ShowsThePanelOfEveryPart()
     QTest::keyClick(list, Qt::Key_F1);
     QCOMPARE(help->currentAnchor(), QString::number(HelpPanels::kPerformanceRoute));
     form.routes->hidePopup();
+    QVERIFY(help->hasAnchor(QString::number(HelpPanels::kPerformanceDialog)));
+    delete help;
+}
 
+void TestPerformanceDialog::f1KnowsThePartsInsideTheControls()
+{
+    const Form form(open(-1, kHill));
+    const auto lineOf = [](QWidget* control) { return control->findChild<QLineEdit*>(); };
     // Parts inside the controls, should a style give them the focus.
     const QList<std::pair<QWidget*, int>> inner{
         {form.date->calendarWidget(), HelpPanels::kPerformanceDate},
@@ -679,8 +400,6 @@ void TestPerformanceDialog::f1ShowsThePanelOfEveryPart()
     for (const auto& [part, panel] : inner)
         QCOMPARE(HelpKeyFilter::panelOf(part), std::optional<int>(panel));
     QCOMPARE(HelpKeyFilter::panelOf(form.dialog), std::optional<int>(HelpPanels::kPerformanceDialog));
-    QVERIFY(help->hasAnchor(QString::number(HelpPanels::kPerformanceDialog)));
-    delete help;
 }
 
 QTEST_MAIN(TestPerformanceDialog)

@@ -1,8 +1,10 @@
 // Profile: integers and strings under an application, window placements under the unnamed
-// application, and defaults for whatever cannot be read.
+// application, defaults for whatever cannot be read, and the profile of an installed program in
+// the user's configuration folder.
 
 #include "platform/profile.h"
 #include "platform/programpaths.h"
+#include "environmentvariable.h"
 #include "scratchdirectory.h"
 
 #include <QtTest>
@@ -23,6 +25,8 @@ private slots:
     void unreadableValuesGiveTheDefault();
     void writeToAnUnwritablePlaceReportsFailure();
     void programProfileIsBesideTheBasePath();
+    void installedProgramKeepsItsSettingsAcrossARestart();
+    void unwritableUserConfigurationReportsFailure();
 
 private:
     std::unique_ptr<ScratchDirectory> m_env;
@@ -138,12 +142,47 @@ void TestProfile::writeToAnUnwritablePlaceReportsFailure()
 
 void TestProfile::programProfileIsBesideTheBasePath()
 {
-    ProgramPaths::setBasePath(m_env->path(QStringLiteral("bin/korvalo")));
     m_env->makeDirectory(QStringLiteral("bin"));
+    ProgramPaths::setBasePath(m_env->path(QStringLiteral("bin/korvalo")));
     Profile profile = Profile::programProfile(QStringLiteral("Settings"));
     QVERIFY(profile.writeInt(QStringLiteral("Units"), 1));
     QVERIFY(QFile::exists(m_env->path(QStringLiteral("bin/korvalo.ini"))));
     QCOMPARE(Profile(m_env->path(QStringLiteral("bin/korvalo.ini")), QStringLiteral("Settings")).readInt(QStringLiteral("Units"), 0), 1);
+}
+
+void TestProfile::installedProgramKeepsItsSettingsAcrossARestart()
+{
+    const EnvironmentVariable configHome("XDG_CONFIG_HOME", m_env->path(QStringLiteral("home/.config")).toLocal8Bit());
+    m_env->makeDirectory(QStringLiteral("usr/bin"));
+    m_env->makeDirectory(QStringLiteral("usr/share/korvalo"));
+    const QString userProfile = m_env->path(QStringLiteral("home/.config/korvalo/korvalo.ini"));
+
+    ProgramPaths::setBasePath(m_env->path(QStringLiteral("usr/bin/korvalo")));
+    QVERIFY(!Profile::programProfile(QStringLiteral("Settings")).readInt(QStringLiteral("Units"), 0));
+    QVERIFY2(!QFile::exists(userProfile), "a read must not create the profile");
+    {
+        Profile profile = Profile::programProfile(QStringLiteral("Settings"));
+        QVERIFY(profile.writeInt(QStringLiteral("Units"), 1));
+    }
+    QVERIFY(QFile::exists(userProfile));
+    QVERIFY(!QFile::exists(m_env->path(QStringLiteral("usr/bin/korvalo.ini"))));
+
+    // Started again: the setting is read from where it was written.
+    ProgramPaths::setBasePath(m_env->path(QStringLiteral("usr/bin/korvalo")));
+    QCOMPARE(Profile::programProfile(QStringLiteral("Settings")).readInt(QStringLiteral("Units"), 0), 1);
+}
+
+void TestProfile::unwritableUserConfigurationReportsFailure()
+{
+    // A file stands where the configuration folder should be: nothing can be made below it.
+    const QString blocker = m_env->writeFile(QStringLiteral("config"), "not a folder");
+    const EnvironmentVariable configHome("XDG_CONFIG_HOME", blocker.toLocal8Bit());
+    m_env->makeDirectory(QStringLiteral("usr/bin"));
+    m_env->makeDirectory(QStringLiteral("usr/share/korvalo"));
+    ProgramPaths::setBasePath(m_env->path(QStringLiteral("usr/bin/korvalo")));
+    Profile profile = Profile::programProfile(QStringLiteral("Settings"));
+    QVERIFY(!profile.writeInt(QStringLiteral("Units"), 1));
+    QCOMPARE(ScratchDirectory::readFile(blocker), QByteArray("not a folder"));
 }
 
 QTEST_GUILESS_MAIN(TestProfile)

@@ -1,12 +1,16 @@
-// Start-up rules: the base path from the program's path, the file argument and the check of the
-// window and file layer's version.
+// Start-up rules: the base path from the program's path, where the profile and the help file are
+// for a build and for an installed program, the file argument and the check of the window and file
+// layer's version.
 
 #include "platform/profile.h"
 #include "platform/programpaths.h"
 #include "platform/startup.h"
+#include "environmentvariable.h"
 #include "scratchdirectory.h"
 
 #include <QtTest>
+
+#include <unistd.h>
 
 class TestStartup final : public QObject {
     Q_OBJECT
@@ -19,6 +23,11 @@ private slots:
     void basePathFrom();
     void filesAreNamedFromTheBasePath();
     void relativeProgramPathKeepsTheProfileInPlace();
+    void whereTheFilesAre_data();
+    void whereTheFilesAre();
+    void unwritableProgramFolderKeepsTheProfileInTheUserConfiguration();
+    void userProfilePath_data();
+    void userProfilePath();
     void fileArgument_data();
     void fileArgument();
     void libraryVersion_data();
@@ -68,7 +77,7 @@ void TestStartup::filesAreNamedFromTheBasePath()
 {
     ProgramPaths::setBasePath(ProgramPaths::basePathFrom(QStringLiteral("/opt/app/prog.exe"), QStringLiteral("/")));
     QCOMPARE(ProgramPaths::basePath(), QStringLiteral("/opt/app/prog"));
-    QCOMPARE(ProgramPaths::profilePath(), QStringLiteral("/opt/app/prog.ini"));
+    QCOMPARE(ProgramPaths::profilePathFor(ProgramPaths::basePath(), true), QStringLiteral("/opt/app/prog.ini"));
     QCOMPARE(ProgramPaths::helpPath(), QStringLiteral("/opt/app/prog.hlp"));
 }
 
@@ -85,6 +94,74 @@ void TestStartup::relativeProgramPathKeepsTheProfileInPlace()
     QVERIFY(profile.writeInt(QStringLiteral("Units"), 1));
     QVERIFY(QFile::exists(QDir(start).filePath(QStringLiteral("korvalo.ini"))));
     QVERIFY(!QFile::exists(QDir(logs).filePath(QStringLiteral("korvalo.ini"))));
+}
+
+void TestStartup::whereTheFilesAre_data()
+{
+    // Paths inside the scratch directory; "config" is the user's configuration folder.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("help");
+
+    QTest::newRow("a build") << "build/korvalo" << QStringList{"build"} << "build/korvalo.ini" << "build/korvalo.hlp";
+    QTest::newRow("installed") << "usr/bin/korvalo" << QStringList{"usr/bin", "usr/share/korvalo"}
+                               << "config/korvalo/korvalo.ini" << "usr/share/korvalo/korvalo.hlp";
+    QTest::newRow("installed in the user's prefix") << "home/.local/bin/korvalo" << QStringList{"home/.local/bin", "home/.local/share/korvalo"}
+                                                    << "config/korvalo/korvalo.ini" << "home/.local/share/korvalo/korvalo.hlp";
+    QTest::newRow("beside another program's data") << "opt/bin/korvalo" << QStringList{"opt/bin", "opt/share/other"}
+                                                   << "opt/bin/korvalo.ini" << "opt/bin/korvalo.hlp";
+    QTest::newRow("a folder that is not there") << "gone/korvalo" << QStringList{} << "config/korvalo/korvalo.ini" << "gone/korvalo.hlp";
+}
+
+void TestStartup::whereTheFilesAre()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, profile);
+    QFETCH(QString, help);
+
+    const EnvironmentVariable configHome("XDG_CONFIG_HOME", m_env->path(QStringLiteral("config")).toLocal8Bit());
+    for (const QString& folder : folders)
+        m_env->makeDirectory(folder);
+    ProgramPaths::setBasePath(m_env->path(program));
+    QCOMPARE(ProgramPaths::profilePath(), m_env->path(profile));
+    QCOMPARE(ProgramPaths::helpPath(), m_env->path(help));
+}
+
+void TestStartup::unwritableProgramFolderKeepsTheProfileInTheUserConfiguration()
+{
+    if (geteuid() == 0)
+        QSKIP("the superuser may write every folder");
+    const EnvironmentVariable configHome("XDG_CONFIG_HOME", m_env->path(QStringLiteral("config")).toLocal8Bit());
+    const QString bin = m_env->makeDirectory(QStringLiteral("bin"));
+    QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
+    ProgramPaths::setBasePath(QDir(bin).filePath(QStringLiteral("korvalo")));
+    QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Settled at start-up: a folder that becomes writable later does not move the profile.
+    QCOMPARE(ProgramPaths::profilePath(), m_env->path(QStringLiteral("config/korvalo/korvalo.ini")));
+    QCOMPARE(ProgramPaths::helpPath(), QDir(bin).filePath(QStringLiteral("korvalo.hlp")));
+}
+
+void TestStartup::userProfilePath_data()
+{
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::addColumn<QString>("profile");
+
+    QTest::newRow("set") << QByteArray("/srv/conf") << "/srv/conf/korvalo/korvalo.ini";
+    QTest::newRow("set with a trailing slash") << QByteArray("/srv/conf/") << "/srv/conf/korvalo/korvalo.ini";
+    QTest::newRow("not set") << QByteArray() << "/home/runner/.config/korvalo/korvalo.ini";
+    QTest::newRow("empty") << QByteArray("") << "/home/runner/.config/korvalo/korvalo.ini";
+    QTest::newRow("relative, ignored") << QByteArray("conf") << "/home/runner/.config/korvalo/korvalo.ini";
+}
+
+void TestStartup::userProfilePath()
+{
+    QFETCH(QByteArray, configHome);
+    QFETCH(QString, profile);
+    const EnvironmentVariable home("HOME", "/home/runner");
+    const EnvironmentVariable config("XDG_CONFIG_HOME", configHome);
+    QCOMPARE(ProgramPaths::userProfilePath(), profile);
 }
 
 void TestStartup::fileArgument_data()

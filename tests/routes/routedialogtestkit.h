@@ -1,11 +1,12 @@
 #pragma once
 
-// What the tests of the route form share: the fixture routes (tests/routes/data/routes.dat)
-// copied to logs/ of a private directory and loaded, forms opened on them, typing, and readers
+// What the tests of the route form share: the fixture routes (FixtureLogs::hillLakeRiverRoutes())
+// written to logs/ of a private directory and loaded, forms opened on them, typing, and readers
 // of the routes file's bytes.
 
 #include "data/logstore.h"
 #include "data/routerecord.h"
+#include "fixturelogs.h"
 #include "routes/routedialog.h"
 #include "windowtestkit.h"
 
@@ -63,9 +64,8 @@ protected:
     {
         m_directory = std::make_unique<ScratchDirectory>();
         QVERIFY(m_directory->isValid());
-        QDir().mkpath(m_directory->path(QStringLiteral("logs")));
-        m_logDirectory = m_directory->path(QStringLiteral("logs"));
-        m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
+        m_logDirectory = m_directory->makeDirectory(QStringLiteral("logs"));
+        FixtureLogs::hillLakeRiverRoutes().writeRoutes(m_logDirectory);
         m_store = std::make_unique<LogStore>();
         m_store->loadNamed(m_directory->path(QStringLiteral("logs/test.log")));
         QCOMPARE(m_store->routes().size(), std::size_t{3});

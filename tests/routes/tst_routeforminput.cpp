@@ -1,6 +1,7 @@
 // The route form as it is typed into: the cursor where the keys should go, a distance that is
-// not a number refused, Enter in every field, line breaks in the description, and a name box
-// wide enough for a full name.
+// not a number refused, Enter in every field, line breaks in the description, a name box wide
+// enough for a full name, and names and descriptions of other programs that the form writes
+// back byte for byte when the user leaves them alone.
 
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/widgets/textspinbox.h"
@@ -9,6 +10,8 @@
 #include "routes/routeregistration.h"
 #include "shell/windowopener.h"
 #include "shell/windowregistry.h"
+#include "formtestkit.h"
+#include "storedtexts.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -37,6 +40,19 @@ private slots:
     void lineBreakPastedInTheDescriptionIsABlank();
     void fullNameShowsWithoutScrolling_data();
     void fullNameShowsWithoutScrolling();
+    void nameLeftAloneKeepsItsBytes_data() { StoredTexts::addTable(); }
+    void nameLeftAloneKeepsItsBytes();
+    void descriptionLeftAloneKeepsItsBytes_data() { StoredTexts::addTable(); }
+    void descriptionLeftAloneKeepsItsBytes();
+
+private:
+    enum class TextField { Name, Description };
+    /**
+     * Writes the row's bytes into a text field of route Lake, opens the form beside a performance
+     * form on it, types the row's text at the end of that field and presses "~Save" twice; after
+     * each save routes.dat is as it was but for the field, which holds the row's expected bytes.
+     */
+    void saveLeavingTheOtherFieldsAlone(TextField textField);
 };
 
 void TestRouteFormInput::distanceThatIsNotANumberIsRefused_data()
@@ -266,6 +282,52 @@ void TestRouteFormInput::fullNameShowsWithoutScrolling()
     const int end = cursorRect().center().x();
     QCOMPARE(end - start, field->fontMetrics().horizontalAdvance(name));
     QVERIFY(cursorRect().right() <= field->rect().right());
+}
+
+void TestRouteFormInput::nameLeftAloneKeepsItsBytes()
+{
+    saveLeavingTheOtherFieldsAlone(TextField::Name);
+}
+
+void TestRouteFormInput::descriptionLeftAloneKeepsItsBytes()
+{
+    saveLeavingTheOtherFieldsAlone(TextField::Description);
+}
+
+void TestRouteFormInput::saveLeavingTheOtherFieldsAlone(TextField textField)
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, expected);
+
+    const bool name = textField == TextField::Name;
+    const int width = static_cast<int>(name ? RouteLayout::kNameSize : RouteLayout::kDescriptionSize);
+    const auto at = static_cast<qsizetype>(kLake * RouteLayout::kSize + (name ? RouteLayout::kName : RouteLayout::kDescription));
+    QByteArray routes = routesBytes(m_logDirectory);
+    routes.replace(at, width, StoredTexts::field(stored, width));
+    m_directory->writeFile(QStringLiteral("logs/routes.dat"), routes);
+    m_store->loadNamed(m_directory->path(QStringLiteral("logs/test.log")));
+
+    RouteDialog* d = dialog(kLake, false);
+    QWidget* field = name ? static_cast<QWidget*>(d->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).at(0))
+                          : static_cast<QWidget*>(d->findChild<LimitedTextEdit*>());
+    if (!typed.isEmpty()) {
+        field->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->end(false);
+        else
+            qobject_cast<LimitedTextEdit*>(field)->moveCursor(QTextCursor::End);
+        typeKeys(field, typed);
+    }
+    routes.replace(at, width, StoredTexts::field(expected, width));
+    QPushButton* save = buttonReading(d, QStringLiteral("&Save"));
+    QVERIFY(save);
+    save->click();
+    QCOMPARE(routesBytes(m_logDirectory), routes);
+    // Saved again untouched, the field keeps what the first save wrote.
+    save->click();
+    QCOMPARE(routesBytes(m_logDirectory), routes);
+    QCOMPARE(d->editedRoute(), std::optional<quint16>(kLake));
 }
 
 QTEST_MAIN(TestRouteFormInput)

@@ -5,6 +5,7 @@
 #include "app/korvaloframe.h"
 #include "data/logstore.h"
 #include "data/routesfile.h"
+#include "fixturelogs.h"
 #include "menutestkit.h"
 #include "platform/profile.h"
 #include "platform/widgets/limitedtextedit.h"
@@ -128,7 +129,7 @@ void TestRoutesFrame::init()
 {
     m_directory = std::make_unique<ScratchDirectory>(ScratchDirectory::Start::InStartDirectory);
     QVERIFY(m_directory->isValid());
-    m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
+    FixtureLogs::hillLakeRiverRoutes().writeRoutes(m_directory->makeDirectory(QStringLiteral("logs")));
     m_opener.requests.clear();
 }
 

@@ -1,10 +1,12 @@
-// The date and route summaries as the core computes them, over the fixture log of data/ (see its
-// README) and over a generated log checked against a plain walk of the same records.
+// The date and route summaries as the core computes them, over the summary log of the fixture
+// logs (each record listed there with what it is for) and over a generated log checked against a
+// plain walk of the same records.
 
 #include "data/datesummarytable.h"
 #include "data/formats.h"
 #include "data/logstore.h"
 #include "data/routesummarytable.h"
+#include "fixturelogs.h"
 #include "loggenerator.h"
 #include "scratchdirectory.h"
 
@@ -65,8 +67,7 @@ private slots:
     {
         m_directory = std::make_unique<ScratchDirectory>();
         QVERIFY(m_directory->isValid());
-        m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
-        const QString log = m_directory->copyFixture(QFINDTESTDATA("data/summaries.log"), QStringLiteral("logs/summaries.log"));
+        const QString log = FixtureLogs::summaryLog().write(m_directory->path(QStringLiteral("logs/summaries.log")));
         m_store = std::make_unique<LogStore>();
         m_store->loadNamed(log);
         QCOMPARE(m_store->routes().size(), std::size_t{5});

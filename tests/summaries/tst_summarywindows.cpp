@@ -1,10 +1,11 @@
-// The date summary and the route summary on real widgets, offscreen, over the fixture log of
-// data/: headings, rows and their order, titles, Enter, the two menus and their hints, a route
+// The date summary and the route summary on real widgets, offscreen, over the summary log of the
+// fixture logs: headings, rows and their order, titles, Enter, the two menus and their hints, a route
 // deleted while its row is shown, wide values, the kept position and the registry's factories.
 
 #include "data/datesummarytable.h"
 #include "data/logstore.h"
 #include "data/routesummarytable.h"
+#include "fixturelogs.h"
 #include "menutestkit.h"
 #include "recordingopener.h"
 #include "resources/commands.h"
@@ -124,8 +125,7 @@ private slots:
     {
         m_directory = std::make_unique<ScratchDirectory>();
         QVERIFY(m_directory->isValid());
-        m_directory->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
-        const QString log = m_directory->copyFixture(QFINDTESTDATA("data/summaries.log"), QStringLiteral("logs/summaries.log"));
+        const QString log = FixtureLogs::summaryLog().write(m_directory->path(QStringLiteral("logs/summaries.log")));
         m_store = std::make_unique<LogStore>();
         m_store->loadNamed(log);
         m_opener.requests.clear();

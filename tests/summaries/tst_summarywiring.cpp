@@ -1,7 +1,8 @@
 // The summaries as the program opens them: from the "~Summary" items of a date tree node and of a
 // performances window, and the performances window that Enter on a summary row brings up.
 
-#include "../app/frametestkit.h"
+#include "frametestkit.h"
+#include "fixturelogs.h"
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
 #include "app/treeobject.h"
@@ -31,8 +32,7 @@ private:
 
     std::unique_ptr<KorvaloFrame> frameOnFixture()
     {
-        m_env->copyFixture(QFINDTESTDATA("data/routes.dat"), QStringLiteral("logs/routes.dat"));
-        return frameOn(m_env->copyFixture(QFINDTESTDATA("data/summaries.log"), QStringLiteral("logs/summaries.log")));
+        return frameOn(FixtureLogs::summaryLog().write(m_env->path(QStringLiteral("logs/summaries.log"))));
     }
 
     /** Chooses `command` from the menu of the tree node of `key`, as the right mouse button opens it. */

@@ -4,12 +4,12 @@
 // "Park run" (8 km), and the CSV the export makes of them in kilometres.
 
 #include "data/performance.h"
-#include "data/routesfile.h"
+#include "testlog.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 namespace ExportFixture {
@@ -48,10 +48,7 @@ inline Performance parkRun()
 /** The records of `performances` as a log holds them. */
 inline QByteArray encoded(const std::vector<Performance>& performances)
 {
-    QByteArray bytes(qsizetype(performances.size() * PerformanceRecord::kSize), '\0');
-    for (std::size_t i = 0; i < performances.size(); ++i)
-        performances[i].encode(bytes.data() + i * PerformanceRecord::kSize);
-    return bytes;
+    return TestLog().addAll(performances).performancesBytes();
 }
 
 /** The two workouts, as a log holds them. */
@@ -60,16 +57,14 @@ inline QByteArray logBytes()
     return encoded({hillLoop(), parkRun()});
 }
 
-/** Writes the routes file at `path`: "Hill loop", 5 km, and "Park run", 8 km, both in kph. */
+/** Writes the routes file `path`, the routes.dat of its folder: "Hill loop", 5 km, and "Park run", 8 km, both in kph. */
 inline void writeRoutes(const QString& path)
 {
-    RoutesFile routes(path, RecordFile::OpenMode::CreateOrReplace);
-    for (const auto& [name, distance] : {std::pair{"Hill loop", 5.0f}, std::pair{"Park run", 8.0f}}) {
-        RouteRecord route;
-        route.setNameText(QString::fromLatin1(name));
-        route.distance = distance;
-        routes.append(route);
-    }
+    const QFileInfo routes(path);
+    Q_ASSERT(routes.fileName() == QLatin1String("routes.dat"));
+    TestLog log;
+    log.addRoute({.name = QStringLiteral("Hill loop"), .distance = 5.0f}).addRoute({.name = QStringLiteral("Park run"), .distance = 8.0f});
+    log.writeRoutes(routes.absolutePath());
 }
 
 } // namespace ExportFixture

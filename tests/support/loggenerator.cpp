@@ -1,11 +1,9 @@
 #include "loggenerator.h"
 
+#include "testlog.h"
+
 #include <QDate>
 #include <QDir>
-#include <QFile>
-
-#include <stdexcept>
-#include <vector>
 
 Performance LogGenerator::performance(std::uint32_t index) const
 {
@@ -46,27 +44,18 @@ RouteRecord LogGenerator::route(quint16 number) const
 
 void LogGenerator::writePerformances(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot write " + path.toStdString());
-    constexpr std::uint32_t kChunk = 8192;
-    std::vector<char> chunk(kChunk * PerformanceRecord::kSize);
-    for (std::uint32_t first = 0; first < records; first += kChunk) {
-        const std::uint32_t n = std::min(kChunk, records - first);
-        for (std::uint32_t i = 0; i < n; ++i)
-            performance(first + i).encode(chunk.data() + std::size_t{i} * PerformanceRecord::kSize);
-        file.write(chunk.data(), static_cast<qint64>(std::size_t{n} * PerformanceRecord::kSize));
-    }
+    TestLog(*this).writePerformances(path);
 }
 
 void LogGenerator::writeRoutes(const QString& directory) const
 {
-    QFile file(QDir(directory).filePath(QStringLiteral("routes.dat")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot write routes in " + directory.toStdString());
-    char bytes[RouteLayout::kSize];
-    for (quint16 number = 0; number < routes; ++number) {
-        route(number).encode(bytes);
-        file.write(bytes, RouteLayout::kSize);
-    }
+    TestLog(*this).writeRoutes(directory);
+}
+
+QString LogGenerator::writeLog(const QString& directory, const QString& name) const
+{
+    const QString path = QDir(directory).filePath(name);
+    writePerformances(path);
+    writeRoutes(directory);
+    return path;
 }

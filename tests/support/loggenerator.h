@@ -8,9 +8,10 @@
 #include <cstdint>
 
 /**
- * Makes logs for tests and benchmarks: `records` performances spread over `routes` routes and
- * over the years from `firstYear` on, every `deletedEvery`-th one deleted (0: none). The same
- * arguments always give the same bytes; `inDateOrder` off gives the bytes it always gave.
+ * The recipe of a large log for tests and benchmarks: `records` performances spread over `routes`
+ * routes and over the years from `firstYear` on, every `deletedEvery`-th one deleted (0: none).
+ * The same arguments always give the same bytes; `inDateOrder` off gives the bytes it always gave.
+ * TestLog writes it (the two writers here are TestLog's).
  */
 struct LogGenerator {
     std::uint32_t records = 1000;
@@ -24,8 +25,10 @@ struct LogGenerator {
     Performance performance(std::uint32_t index) const;
     RouteRecord route(quint16 number) const;
 
-    /** Writes the performances file at `path` (replacing it) in one pass. */
+    /** Writes the performances file at `path` (replacing it) as TestLog(*this) does. */
     void writePerformances(const QString& path) const;
     /** Writes "routes.dat" in `directory`. */
     void writeRoutes(const QString& directory) const;
+    /** Writes the log `name` in `directory` and its routes beside it; returns the log's path. */
+    QString writeLog(const QString& directory, const QString& name) const;
 };
