@@ -7,6 +7,9 @@
 //                               CSV... command does, printing "storing" once every line is read
 //                               and checked, and "imported N" once N performances are stored. A
 //                               refusal is printed on standard error, with exit status 1.
+//   crashchild open LOG         opens the log, as the next start of the program does after a
+//                               crash, and prints "routes N", the routes it has, and
+//                               "performances N", the live ones.
 
 #include "crashscript.h"
 #include "data/csvimport.h"
@@ -68,18 +71,33 @@ int import(LogStore& store, const QString& csv)
     return 0;
 }
 
+int open(LogStore& store)
+{
+    say("routes " + std::to_string(store.routes().size()));
+    std::uint32_t live = 0;
+    store.performances()->forEachLive(0, store.performances()->count(), [&live](std::uint32_t, const Performance&) {
+        ++live;
+        return true;
+    });
+    say("performances " + std::to_string(live));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bool importing = argc == 4 && std::strcmp(argv[1], "import") == 0;
+    const bool opening = argc == 3 && std::strcmp(argv[1], "open") == 0;
     if (argc != 3 && !importing)
         return 2;
     try {
         LogStore store;
-        store.loadNamed(QString::fromLocal8Bit(argv[importing ? 2 : 1]));
+        store.loadNamed(QString::fromLocal8Bit(argv[importing || opening ? 2 : 1]));
         if (importing)
             return import(store, QString::fromLocal8Bit(argv[3]));
+        if (opening)
+            return open(store);
         changeForEver(store, static_cast<quint32>(std::strtoul(argv[2], nullptr, 10)));
     } catch (const CError& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -2,14 +2,17 @@
 // stored; it is killed with SIGKILL at random moments. After each kill the log must hold exactly
 // the acknowledged steps, or those and the one in flight: never a torn record, never a lost one.
 // Another child imports a CSV file of many lines and new routes and is killed while it stores
-// them: after the next open the log and the routes file hold all of the import or none of it.
+// them: after the next start of the program the log and the routes file hold all of the import
+// or none of it. The test starts no thread of its own once it has started a child: under
+// ThreadSanitizer a process that does is ended.
 // KORVALO_CRASH_KILLS sets the number of kills of each (5 by default; `make crashtest` runs more).
 
 #include "crashscript.h"
 #include "data/importintent.h"
-#include "data/logstore.h"
 #include "data/routesfile.h"
+#include "importlines.h"
 #include "scratchdirectory.h"
+#include "testlog.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -55,47 +58,28 @@ constexpr int kOldRoutes = 3;
 constexpr int kNewRoutes = 25;
 
 /** A log of 40 records, every fifth one deleted, and a routes file of kOldRoutes routes. */
-void writeStartingLog(const QString& log, const QString& routes)
+void writeStartingLog(const QString& log)
 {
-    QByteArray records;
-    for (int i = 0; i < 40; ++i) {
-        Performance p;
-        p.date = Date{static_cast<quint8>(1 + i % 28), 1, 2025};
-        p.routeNumber = static_cast<quint16>(i % kOldRoutes);
-        p.time = ElapsedTime{0, static_cast<quint8>(20 + i % 30), 0};
-        p.status = i % 5 == 4 ? PerformanceRecord::kDeleted : 0;
-        QByteArray record(PerformanceRecord::kSize, '\0');
-        p.encode(record.data());
-        records += record;
-    }
-    QByteArray routeRecords;
-    for (int i = 0; i < kOldRoutes; ++i) {
-        RouteRecord r;
-        r.setNameText(QStringLiteral("Old %1").arg(i));
-        r.distance = 5.0f + static_cast<float>(i);
-        QByteArray record(RouteLayout::kSize, '\0');
-        r.encode(record.data());
-        routeRecords += record;
-    }
-    QFile logFile(log);
-    QFile routesFile(routes);
-    if (!logFile.open(QIODevice::WriteOnly) || logFile.write(records) != records.size() || !routesFile.open(QIODevice::WriteOnly)
-        || routesFile.write(routeRecords) != routeRecords.size())
-        qFatal("cannot write the starting log");
+    TestLog start;
+    for (int i = 0; i < 40; ++i)
+        start.add({.date = Date{static_cast<quint8>(1 + i % 28), 1, 2025},
+                   .route = static_cast<quint16>(i % kOldRoutes),
+                   .time = ElapsedTime{0, static_cast<quint8>(20 + i % 30), 0},
+                   .status = static_cast<quint8>(i % 5 == 4 ? PerformanceRecord::kDeleted : 0)});
+    for (int i = 0; i < kOldRoutes; ++i)
+        start.addRoute({.name = QStringLiteral("Old %1").arg(i), .distance = 5.0f + static_cast<float>(i)});
+    start.write(log);
 }
 
 /** kImportLines lines over the old routes and kNewRoutes new ones. */
 QByteArray importLines()
 {
-    QByteArray csv = "date,route,distance,time,notes\n";
-    for (int i = 0; i < kImportLines; ++i) {
-        const int route = i % (kOldRoutes + kNewRoutes);
-        const QByteArray name = route < kOldRoutes ? "Old " + QByteArray::number(route) : "New " + QByteArray::number(route - kOldRoutes);
-        csv += QString::asprintf("2026-%02d-%02d,%s,%d,0:%02d:%02d,imported line %d\n", 1 + i % 12, 1 + i % 28, name.constData(),
-                                 3 + route, 15 + i % 40, i % 60, i)
-                   .toUtf8();
-    }
-    return csv;
+    QStringList routes;
+    for (int i = 0; i < kOldRoutes; ++i)
+        routes << QStringLiteral("Old %1").arg(i);
+    for (int i = 0; i < kNewRoutes; ++i)
+        routes << QStringLiteral("New %1").arg(i);
+    return ImportLines::csv(kImportLines, routes);
 }
 
 /** The records of `bytes` that a reader counts, one who knows the record size and the status byte only. */
@@ -198,7 +182,7 @@ void TestCrash::killedImportStoresAllOrNothing()
     const QString csv = env.writeFile(QStringLiteral("import.csv"), importLines());
     const auto freshLog = [&env](const QString& name) {
         const QString directory = env.makeDirectory(name);
-        writeStartingLog(directory + QStringLiteral("/training.log"), directory + QStringLiteral("/routes.dat"));
+        writeStartingLog(directory + QStringLiteral("/training.log"));
         return directory;
     };
     const LogFiles none = LogFiles::read(freshLog(QStringLiteral("none")));
@@ -244,11 +228,16 @@ void TestCrash::killedImportStoresAllOrNothing()
         committedAtKill += intent && intent->state == ImportIntent::State::Committed;
         pendingAtKill += intent && intent->state == ImportIntent::State::Pending;
 
-        LogStore reopened;
-        reopened.loadNamed(directory + QStringLiteral("/training.log"));
+        // The next start of the program after the crash.
+        QProcess reopened;
+        reopened.start(QStringLiteral(CRASHCHILD_PATH), {QStringLiteral("open"), directory + QStringLiteral("/training.log")});
+        QVERIFY(reopened.waitForFinished(60000));
+        QVERIFY2(reopened.exitCode() == 0, reopened.readAllStandardError().constData());
         const LogFiles after = LogFiles::read(directory);
         QVERIFY2(after == none || after == all, qPrintable(where + QStringLiteral(": after the next open the files hold part of the import")));
-        QCOMPARE(reopened.routes().size(), after == all ? std::size_t{kOldRoutes + kNewRoutes} : std::size_t{kOldRoutes});
+        const QByteArray opened = reopened.readAllStandardOutput();
+        QVERIFY2(opened.startsWith("routes " + QByteArray::number(after == all ? kOldRoutes + kNewRoutes : kOldRoutes) + '\n'),
+                 opened.constData());
         QVERIFY(!QFile::exists(intentPath));
         foundWhole += after == all;
     }

@@ -1,22 +1,22 @@
-// An import stores all of its lines or none, on real files: a file that cannot be read to its end
-// (reads made to fail part way by an interposed read() in a child process), a disk that fills
-// while the routes or the performances are written and a routes file out of route numbers leave
-// the log, the routes file and the route table as they were; an import that a crash cut short,
-// at any of its steps, is finished or rolled back by the next open of the log, and a log open
-// read-only shows none of it or is refused.
+// An import stores all of its lines or none, on real files: a disk that fills while the routes or
+// the performances are written and a routes file out of route numbers leave the log, the routes
+// file and the route table as they were; an import that a crash cut short, at any of its steps,
+// is finished or rolled back by the next open of the log, and a log open read-only shows none of
+// it or is refused. A file that cannot be read to its end is tst_importread's.
 
 #include "data/csvimport.h"
 #include "data/importintent.h"
 #include "data/logexport.h"
 #include "data/logstore.h"
 #include "filesizelimit.h"
+#include "importlines.h"
 #include "logfixture.h"
 #include "platform/cerror.h"
 #include "readonlyguard.h"
 #include "scratchdirectory.h"
 #include "storesignals.h"
+#include "testlog.h"
 
-#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -30,26 +30,18 @@ constexpr int kImportLines = 3000;
 /** kImportLines lines on "Hill loop" and two new routes, "Canal" and "Ridge". */
 QByteArray importLines()
 {
-    QByteArray csv = "date,route,distance,time,notes\n";
-    const char* routes[] = {"Hill loop", "Canal", "Ridge"};
-    for (int i = 0; i < kImportLines; ++i)
-        csv += QString::asprintf("2026-%02d-%02d,%s,%d,0:%02d:00,line %d\n", 1 + i % 12, 1 + i % 28, routes[i % 3], 4 + i % 3, 20 + i % 30, i)
-                   .toUtf8();
-    return csv;
+    return ImportLines::csv(kImportLines, {QStringLiteral("Hill loop"), QStringLiteral("Canal"), QStringLiteral("Ridge")});
 }
 
 QByteArray routeRecord(const QString& name, float distance, bool live)
 {
-    QByteArray bytes = LogFixture::routesOf({name}, distance);
-    bytes[0] = static_cast<char>(live ? 0 : RouteLayout::kDeleted);
-    return bytes;
+    return TestLog::encoded(TestLog::RouteFields{.name = name, .distance = distance, .status = static_cast<quint8>(live ? 0 : RouteLayout::kDeleted)}.record());
 }
 
-QByteArray performanceRecord(const Performance& performance, bool live)
+QByteArray performanceRecord(Performance performance, bool live)
 {
-    QByteArray bytes = LogFixture::encoded(performance);
-    bytes[0] = static_cast<char>(live ? 0 : PerformanceRecord::kDeleted);
-    return bytes;
+    performance.status = live ? 0 : PerformanceRecord::kDeleted;
+    return TestLog::encoded(performance);
 }
 
 /** "number name" of every route in the table. */
@@ -70,16 +62,10 @@ QStringList namesIn(const QString& directory)
 /** Routes "R<first>", "R<first + 1>", ... up to "R<end - 1>". */
 QByteArray moreRoutes(int first, int end)
 {
-    QByteArray bytes;
-    bytes.reserve(qsizetype{end - first} * qsizetype{RouteLayout::kSize});
-    const QByteArray one = LogFixture::routesOf({QStringLiteral("R")});
-    for (int i = first; i < end; ++i) {
-        QByteArray record = one;
-        const QByteArray name = "R" + QByteArray::number(i);
-        std::memcpy(record.data() + RouteLayout::kName, name.constData(), static_cast<std::size_t>(name.size()));
-        bytes += record;
-    }
-    return bytes;
+    TestLog routes;
+    for (int i = first; i < end; ++i)
+        routes.addRoute({.name = QStringLiteral("R%1").arg(i), .distance = 5.0f});
+    return routes.routesBytes();
 }
 
 /** Where the parts of an import cut short stand on disk. */
@@ -105,8 +91,6 @@ private slots:
     void init();
     void cleanup();
 
-    void failedReadStoresNothing_data();
-    void failedReadStoresNothing();
     void refusedImportLeavesFilesAndTable_data();
     void refusedImportLeavesFilesAndTable();
     void cutShortImportIsPutRightByTheNextOpen_data();
@@ -143,56 +127,6 @@ void TestImportSafety::writeLog()
     LogStore store;
     m_path = LogFixture::openLog(*m_env, store, {run(0, 1, 30), run(1, 2, 40), run(0, 3, 31), run(1, 4, 41), run(0, 5, 29)});
     store.deletePerformance(3);
-}
-
-void TestImportSafety::failedReadStoresNothing_data()
-{
-    QTest::addColumn<double>("failAt");
-    QTest::addColumn<bool>("stored");
-    QTest::newRow("EIO after half the file") << 0.5 << false;
-    QTest::newRow("EIO at the first byte") << 0.0 << false;
-    QTest::newRow("EIO at the last byte") << -1.0 << false;
-    // The same reads, failing only past the end: the file is read whole and stored.
-    QTest::newRow("EIO only past the end") << 2.0 << true;
-}
-
-void TestImportSafety::failedReadStoresNothing()
-{
-    QFETCH(double, failAt);
-    QFETCH(bool, stored);
-    const QByteArray csv = importLines();
-    const QString csvPath = m_env->writeFile(QStringLiteral("import.csv"), csv);
-    const QByteArray logBefore = ScratchDirectory::readFile(m_path);
-    const QByteArray routesBefore = ScratchDirectory::readFile(routesPath());
-    // -1 is the last byte, 2 one byte past the end.
-    const qint64 failAfter = failAt < 0 ? csv.size() - 1 : failAt > 1 ? csv.size() + 1 : static_cast<qint64>(failAt * static_cast<double>(csv.size()));
-
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILINGREAD_PATH));
-    environment.insert(QStringLiteral("KORVALO_FAIL_READ_PATH"), csvPath);
-    environment.insert(QStringLiteral("KORVALO_FAIL_READ_AFTER"), QString::number(failAfter));
-    // AddressSanitizer wants its library loaded first; the interposed read() comes first here.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
-    child.setProcessEnvironment(environment);
-    child.start(QStringLiteral(CRASHCHILD_PATH), {QStringLiteral("import"), m_path, csvPath});
-    QVERIFY(child.waitForFinished(60000));
-    const QByteArray errors = child.readAllStandardError();
-    const QByteArray output = child.readAllStandardOutput();
-
-    if (stored) {
-        QVERIFY2(child.exitCode() == 0, errors.constData());
-        QVERIFY(output.contains("imported " + QByteArray::number(kImportLines)));
-        QCOMPARE(ScratchDirectory::readFile(m_path).size(), logBefore.size() + kImportLines * qsizetype{PerformanceRecord::kSize});
-        return;
-    }
-    QCOMPARE(child.exitCode(), 1);
-    QVERIFY2(errors.contains("Could not read " + csvPath.toLocal8Bit() + ": Input/output error"), errors.constData());
-    QVERIFY2(!output.contains("storing") && !output.contains("imported"), output.constData());
-    QCOMPARE(ScratchDirectory::readFile(m_path), logBefore);
-    QCOMPARE(ScratchDirectory::readFile(routesPath()), routesBefore);
-    QVERIFY(!QFile::exists(intentPath()));
 }
 
 void TestImportSafety::refusedImportLeavesFilesAndTable_data()
