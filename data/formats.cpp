@@ -1,35 +1,39 @@
 #include "data/formats.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
-#include <string>
+#include <system_error>
 
 namespace Formats {
 
 namespace {
 
 /**
- * One double as the C library's printf writes it. The toolkit's own formatter rounds some
- * exact halves (0.25 as "%.1f") away from the text printf gives, so numbers go through snprintf.
+ * One double as printf writes it in the C locale, whatever locale the desktop set: to_chars is
+ * printf of the "C" locale, rounding exact halves to even on the binary value (0.25 as "%.1f" is
+ * "0.2", where the toolkit's own formatter writes "0.3"). Qt sets the C library's locale from the
+ * environment, so snprintf would write "42,5" on a German desktop.
  */
-QString cFormatted(const char* format, double value)
+QString cFormatted(std::chars_format format, int precision, double value)
 {
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, format, value);
-    if (n < 0)
+    // "%.1f" of the largest double has 309 digits before the point.
+    char text[400];
+    const auto [end, failure] = std::to_chars(text, text + sizeof text, value, format, precision);
+    if (failure != std::errc())
         return {};
-    if (static_cast<std::size_t>(n) < sizeof text)
-        return QString::fromLatin1(text, n);
-    // "%.1f" of a huge value needs more than the buffer (up to 309 digits before the point).
-    std::string wide(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(wide.data(), wide.size(), format, value);
-    return QString::fromLatin1(wide.data(), n);
+    return QString::fromLatin1(text, end - text);
+}
+
+/** "%g": six significant digits, trailing zeros dropped. */
+QString generalText(double value)
+{
+    return cFormatted(std::chars_format::general, 6, value);
 }
 
 QString speedText(double distance, double hours)
 {
-    return cFormatted("%.1f", distance / hours);
+    return cFormatted(std::chars_format::fixed, 1, distance / hours);
 }
 
 /** Seconds per unit of distance, truncated; 0 over a distance of 0. */
@@ -69,7 +73,7 @@ QString distanceText(const Route& route)
 
 QString numberText(double value)
 {
-    return cFormatted("%g", value);
+    return generalText(value);
 }
 
 QString paceText(const Route& route, const ElapsedTime& time, DistanceUnit distanceUnit)

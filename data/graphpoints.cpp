@@ -59,6 +59,7 @@ GraphSeries bodyPoints(const PerformancesFile& file, const DateKey& key, BodyVal
             points.addDated(performance.date, float(recorded), index);
         return true;
     });
+    points.orderByDate();
     return points;
 }
 
@@ -74,6 +75,7 @@ GraphSeries routeTimePoints(const PerformancesFile& file, const DateKey& key, qu
             points.addDated(performance.date, float(seconds), index);
         return true;
     });
+    points.orderByDate();
     return points;
 }
 

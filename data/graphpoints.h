@@ -11,9 +11,10 @@
 class PerformancesFile;
 
 /**
- * The points of the performance graphs, each read in one pass over the log in record order. A
- * deleted record gives no point but keeps its slot, so every point's record index is its place
- * in the file.
+ * The points of the performance graphs, each read in one pass over the log and laid out in date
+ * order, the performances of one date in record order: a workout entered late still stands among
+ * its dates, and the running average follows the dates. A deleted record gives no point but keeps
+ * its slot, so every point's record index is its place in the file.
  */
 namespace GraphPoints {
 

@@ -2,6 +2,8 @@
 
 #include "data/graphpoints.h"
 
+#include <algorithm>
+
 namespace {
 
 std::uint32_t packDate(const Date& date)
@@ -40,6 +42,16 @@ void GraphSeries::add(const GraphPoint& point)
     m_labels.append(point.label);
     m_entries.push_back(Entry{.value = point.value, .record = point.recordIndex.value_or(kNoRecord),
                               .name = std::uint32_t(m_labels.size() - 1)});
+}
+
+void GraphSeries::orderByDate()
+{
+    if (m_labelled)
+        return;
+    // A packed date orders as the date does; most logs are entered in date order already.
+    const auto earlier = [](const Entry& a, const Entry& b) { return a.name < b.name; };
+    if (!std::is_sorted(m_entries.begin(), m_entries.end(), earlier))
+        std::stable_sort(m_entries.begin(), m_entries.end(), earlier);
 }
 
 void GraphSeries::switchToLabels()

@@ -24,6 +24,11 @@ public:
     void reserve(std::size_t count) { m_entries.reserve(count); }
     void addDated(const Date& date, float value, std::optional<std::uint32_t> recordIndex);
     void add(const GraphPoint& point);
+    /**
+     * Puts the points in date order, points of one date in the order they were added, each with
+     * its record index. A series with labels of its own (years, months, weeks) stays as it is.
+     */
+    void orderByDate();
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }

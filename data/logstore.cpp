@@ -307,8 +307,11 @@ QString LogStore::rankLine(std::uint32_t index) const
     return RankLine::text(*standing, route->name, otherDate);
 }
 
-std::uint32_t LogStore::savePerformance(const Performance& performance, qint64 index)
+std::uint32_t LogStore::savePerformance(const Performance& entered, qint64 index)
 {
+    // A live record is written with status 0, whatever other live value it was read with.
+    Performance performance = entered;
+    performance.status = PerformanceRecord::kLive;
     if (index < 0) {
         const std::uint32_t stored = changeableFile().append(performance);
         announceStored(performance, stored, Stored::Added);

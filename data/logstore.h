@@ -42,7 +42,7 @@ public:
     /** What `deleteRoute` did. */
     enum class RouteDeletion {
         Deleted, // marked deleted in the routes file and taken out of the table
-        InUse,   // a live performance of the open log refers to it: nothing changed
+        InUse,   // a record of the open log that is not deleted refers to it, damaged or not: nothing changed
         Gone,    // no such route in the table (deleted already): nothing changed
     };
 
@@ -110,8 +110,9 @@ public:
     void closeDiscardingUntitled();
 
     /**
-     * index -1 stores a new performance; returns the performance's index. A deleted record is
-     * never written over (CError): an edit saved into it would be lost from sight.
+     * index -1 stores a new performance; returns the performance's index. The record is written
+     * live, status 0. A deleted record is never written over (CError): an edit saved into it
+     * would be lost from sight.
      */
     std::uint32_t savePerformance(const Performance& performance, qint64 index);
     void deletePerformance(std::uint32_t index);
@@ -148,9 +149,9 @@ public:
     /** Takes route `number` out of the table; its record stays as it is. */
     void removeRoute(quint16 number);
     /**
-     * Deletes route `number` unless a live performance of the open log uses it: its record is
-     * marked deleted in the routes file, so every other route keeps its number, and it leaves
-     * the table; the history keeps it, so an undo brings it back. Performances of other logs of
+     * Deletes route `number` unless a record of the open log uses it, a damaged one too: its
+     * record is marked deleted in the routes file, so every other route keeps its number, and it
+     * leaves the table; the history keeps it, so an undo brings it back. Performances of other logs of
      * the directory are not searched. A read-only log refuses it (CError), as every change.
      */
     RouteDeletion deleteRoute(quint16 number);

@@ -26,5 +26,7 @@ static_assert(kHeartRate + 1 + 2 == kSize);
 static_assert(kSize == 118);
 
 inline constexpr unsigned char kDeleted = 1;
+/** What the program writes for a live record; readers take every value but kDeleted as live. */
+inline constexpr unsigned char kLive = 0;
 
 } // namespace PerformanceRecord

@@ -100,10 +100,11 @@ bool PerformancesFile::hasLiveRecord() const
 
 bool PerformancesFile::usesRoute(quint16 number) const
 {
-    // Deleted and damaged records hold no route: neither must block deleting a route.
+    // A deleted record holds no route. A damaged one stays in the file as it is, and so must the
+    // route it names: once the record is mended it is to find its route again.
     return m_file.find([number](const char* record) {
         return static_cast<unsigned char>(record[PerformanceRecord::kStatus]) != PerformanceRecord::kDeleted
-            && LittleEndian::u16(record + PerformanceRecord::kRoute) == number && Performance::decode(record).isPlausible();
+            && LittleEndian::u16(record + PerformanceRecord::kRoute) == number;
     });
 }
 

@@ -55,7 +55,10 @@ public:
     void markDeleted(std::uint32_t index);
     /** Whether any record is not deleted, a damaged one included: what deleting the file would lose. */
     bool hasLiveRecord() const;
-    /** Whether a live record refers to route `number`. */
+    /**
+     * Whether a record that is not deleted refers to route `number`, a damaged one included: the
+     * lists leave it out, but it stays in the file and still names the route.
+     */
     bool usesRoute(quint16 number) const;
 
     /**

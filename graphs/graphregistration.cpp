@@ -92,12 +92,14 @@ std::vector<GraphPoint> distancePoints(const DateSummaryTable& table)
 
 /**
  * The date summary's graph of its distances: a plain graph, with no strip and nothing on a
- * double-click, built from the log as the summary itself was.
+ * double-click, of the rows of the summary that asked for it (a snapshot, like the summary), or
+ * of a summary built now from the log when the request brings none.
  */
 QWidget* openDistanceGraph(const WindowContext& context, const WindowRequest& request)
 {
     return showGraph(context, request, [&](const PerformancesFile& file) -> GraphWindow* {
-        const std::vector<GraphPoint> points = distancePoints(DateSummaryTable::build(file, context.log.routes(), request.key));
+        const std::vector<GraphPoint> points = distancePoints(
+            request.dateSummary ? *request.dateSummary : DateSummaryTable::build(file, context.log.routes(), request.key));
         auto* graph = new GraphWindow;
         graph->setWindowTitle(QStringLiteral("Distances for ") + DateKeys::dateKeyLabel(request.key));
         graph->setCaptions(Strings::text(Strings::Summary), Strings::text(Strings::DateHeading), Strings::text(Strings::DistanceHeading));

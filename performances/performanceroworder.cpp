@@ -36,6 +36,14 @@ int PerformanceRowOrder::compareDates(const Date& a, const Date& b)
     return threeWay(Formats::dateSortKey(a).toLatin1(), Formats::dateSortKey(b).toLatin1());
 }
 
+quint32 PerformanceRowOrder::timeRank(const ElapsedTime& time)
+{
+    // 255:255:255, the most the three bytes of a time can say, is 933,555 seconds.
+    constexpr quint32 kAfterEveryTime = 255u * 3600u + 255u * 60u + 255u + 1u;
+    const auto seconds = static_cast<quint32>(time.totalSeconds());
+    return seconds == 0 ? kAfterEveryTime : seconds;
+}
+
 quint32 PerformanceRowOrder::rankOf(quint16 route) const
 {
     if (!m_routeRanks || route >= m_routeRanks->size())
@@ -51,13 +59,13 @@ bool PerformanceRowOrder::operator()(const PerformanceRow& a, const PerformanceR
     case Kind::DateDescending:
         return compareDates(b.date, a.date) < 0;
     case Kind::Time:
-        return a.time.totalSeconds() < b.time.totalSeconds();
+        return timeRank(a.time) < timeRank(b.time);
     case Kind::Route: {
         const quint32 rankA = rankOf(a.route);
         const quint32 rankB = rankOf(b.route);
         if (rankA != rankB)
             return rankA < rankB;
-        return a.time.totalSeconds() < b.time.totalSeconds();
+        return timeRank(a.time) < timeRank(b.time);
     }
     }
     return false;

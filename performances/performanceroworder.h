@@ -6,8 +6,8 @@
 
 /**
  * The orders of the performances list. Dates compare as their "yyyymmdd" keys, times as
- * numbers of seconds (so 9:00:00 comes before 10:00:00), routes by name, byte by byte, then by
- * time.
+ * numbers of seconds (so 9:00:00 comes before 10:00:00) with untimed workouts (0:00:00) after
+ * every timed one, routes by name, byte by byte, then by time.
  */
 class PerformanceRowOrder final {
 public:
@@ -24,6 +24,11 @@ public:
     static int compareDates(const Date& a, const Date& b);
     /** The place of the route's name among all names; 0 without ranks. */
     quint32 rankOf(quint16 route) const;
+    /**
+     * Where a time goes in the time order: its seconds, and for 0:00:00, which means no time was
+     * entered, a place after the longest time the record can hold.
+     */
+    static quint32 timeRank(const ElapsedTime& time);
 
 private:
 

@@ -38,7 +38,7 @@ bool allCalendarDates(const std::vector<PerformanceRow>& rows)
 
 std::uint32_t timeKey(const PerformanceRow& row)
 {
-    return static_cast<std::uint32_t>(row.time.totalSeconds());
+    return PerformanceRowOrder::timeRank(row.time);
 }
 
 /**

@@ -8,11 +8,14 @@
 #include "platform/cerror.h"
 #include "platform/widgets/messages.h"
 #include "resources/commands.h"
+#include "resources/strings.h"
 #include "shell/undocommands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -40,9 +43,58 @@ void showStatus(QWidget* window, const QString& text)
         frame->statusBar()->showMessage(text, 5000);
 }
 
+/**
+ * "<log name>.csv" beside a named log, "Untitled.csv" in the current folder for the untitled one;
+ * a log that is itself named so gets "<log name> export.csv", since it is never written over.
+ */
+QString suggestedCsvPath(const LogStore& log)
+{
+    if (log.isUntitled())
+        return QDir::current().filePath(Strings::text(Strings::Untitled) + QStringLiteral(".csv"));
+    const QFileInfo logFile(log.path());
+    const QString suggested = logFile.absoluteDir().filePath(logFile.completeBaseName() + QStringLiteral(".csv"));
+    if (QFileInfo(suggested) != logFile)
+        return suggested;
+    return logFile.absoluteDir().filePath(logFile.completeBaseName() + QStringLiteral(" export.csv"));
+}
+
+/** Whether the user lets the export replace `path`, which the file dialog did not ask about. */
+bool mayReplace(QWidget* window, const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Export CSV"),
+                    QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Yes | QMessageBox::No, window);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+/** The CSV file to write, ending in ".csv" whatever name the user typed; none when cancelled. */
+QString chooseCsvPath(QWidget* window, const LogStore& log)
+{
+    QFileDialog dialog(window, QStringLiteral("Export CSV"), QString(), QStringLiteral("CSV files (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the suffix to a name without a dot, and asks before replacing that file.
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(suggestedCsvPath(log));
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString chosen = dialog.selectedFiles().constFirst();
+        if (chosen.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+            return chosen;
+        // A name with a dot of its own ("week.12") gets the suffix here, and its own question.
+        const QString path = chosen + QStringLiteral(".csv");
+        if (mayReplace(window, path))
+            return path;
+        dialog.selectFile(path);
+    }
+    return {};
+}
+
 void exportCsv(QWidget* window, LogStore& log, const DateKey& key)
 {
-    const QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Export CSV"), QString(), QStringLiteral("CSV files (*.csv)"));
+    const QString path = chooseCsvPath(window, log);
     if (path.isEmpty())
         return;
     const auto file = log.performances();

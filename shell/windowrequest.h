@@ -4,8 +4,10 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
+class DateSummaryTable;
 class QWidget;
 
 /** A window or dialog that a command asks for; the main window decides how to open it. */
@@ -35,4 +37,6 @@ struct WindowRequest {
     std::optional<quint16> route;
     qint64 performanceIndex = -1;
     QWidget* owner = nullptr;
+    /** DistanceGraph: the rows of the summary that asks, so that the graph draws what it shows. */
+    std::shared_ptr<const DateSummaryTable> dateSummary;
 };

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QTableView>
 
+#include <memory>
+
 namespace {
 
 QString titleFor(const DateKey& key)
@@ -44,7 +46,21 @@ void DateSummary::contextMenuAt(int, const QPoint& globalPos)
 
 void DateSummary::runCommand(int command)
 {
+    if (command == Commands::GraphDistances) {
+        graphRows();
+        return;
+    }
     m_commands.run(command);
+}
+
+void DateSummary::graphRows()
+{
+    m_opener.openWindow(WindowRequest{
+        .kind = WindowRequest::Kind::DistanceGraph,
+        .key = m_key,
+        .owner = this,
+        .dateSummary = std::make_shared<const DateSummaryTable>(m_model->table()),
+    });
 }
 
 void DateSummary::openRow(int row)

@@ -31,6 +31,8 @@ protected:
 
 private:
     void runCommand(int command);
+    /** Opens the graph of the rows as this window shows them, however the log has changed since. */
+    void graphRows();
     void openRow(int row);
 
     WindowOpener& m_opener;

@@ -4,6 +4,7 @@
 #include "data/datekey.h"
 #include "data/formats.h"
 #include "data/units.h"
+#include "numericlocale.h"
 #include "scratchdirectory.h"
 
 #include <QtTest>
@@ -46,6 +47,8 @@ private slots:
     void paceTextReadsTheSettingOnEveryCall();
     void halvesReadAsTheCLibraryWritesThem_data();
     void halvesReadAsTheCLibraryWritesThem();
+    void numbersKeepTheirPointInEveryLocale_data();
+    void numbersKeepTheirPointInEveryLocale();
     void dateSortKey_data();
     void dateSortKey();
     void dateSortKeysSortAsDates();
@@ -374,6 +377,40 @@ void TestFormats::halvesReadAsTheCLibraryWritesThem()
     const ElapsedTime oneHour{.hours = 1, .minutes = 0, .seconds = 0};
     QCOMPARE(Formats::paceText(routeOf(value, 0), oneHour, DistanceUnit::Kilometres),
              cText("%.1f", static_cast<double>(value)));
+}
+
+void TestFormats::numbersKeepTheirPointInEveryLocale_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QByteArray>("decimalPoint");
+    QTest::newRow("C") << QByteArray("C") << QByteArray(".");
+    QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << QByteArray(".");
+    QTest::newRow("German") << QByteArray(NumericLocale::kGerman) << QByteArray(",");
+}
+
+void TestFormats::numbersKeepTheirPointInEveryLocale()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QByteArray, decimalPoint);
+    const NumericLocale numbers(locale.constData());
+    if (!numbers.isSet())
+        QSKIP(NumericLocale::kMissing);
+    // The locale is in force: printf itself would write its separator.
+    QCOMPARE(NumericLocale::decimalPoint(), decimalPoint);
+
+    const ElapsedTime oneHour{.hours = 1, .minutes = 0, .seconds = 0};
+    const ElapsedTime fiftyFiveThirty{.hours = 0, .minutes = 55, .seconds = 30};
+    const QStringList shown{
+        Formats::distanceText(42.5f),
+        Formats::distanceText(2500000.0f),
+        Formats::distanceText(0.00001f),
+        Formats::numberText(10.0 / 3.0),
+        Formats::paceText(routeOf(10.0f, 0), fiftyFiveThirty, DistanceUnit::Kilometres),
+        Formats::paceText(routeOf(6.4f, 1), oneHour, DistanceUnit::Miles),
+        Formats::paceText(routeOf(0.25f, 0), oneHour, DistanceUnit::Kilometres),
+        Formats::paceText(routeOf(5.0f, 2), ElapsedTime{.hours = 0, .minutes = 25, .seconds = 30}, DistanceUnit::Kilometres),
+    };
+    QCOMPARE(shown, (QStringList{"42.5", "2.5e+06", "1e-05", "3.33333", "10.8", "6.4", "0.2", "8:12"}));
 }
 
 QTEST_GUILESS_MAIN(TestFormats)

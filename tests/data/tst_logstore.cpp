@@ -59,6 +59,8 @@ private slots:
     void editedPerformanceIsRewrittenAndAnnounced();
     void deletedPerformanceIsMarkedAndAnnounced();
     void deletedPerformanceIsNeverWrittenOver();
+    void savedPerformanceIsWrittenLive_data();
+    void savedPerformanceIsWrittenLive();
     void indexesPast65535ComeThroughWhole();
     void loadNamedEntersItsDirectoryAndLoadsItsRoutes();
     void loadUntitledKeepsTheRoutes();
@@ -187,6 +189,44 @@ void TestLogStore::deletedPerformanceIsNeverWrittenOver()
     // Its neighbours are written as before.
     QCOMPARE(m_store->savePerformance(workout(7), 3), 3u);
     QCOMPARE(m_store->performances()->read(3), workout(7));
+}
+
+void TestLogStore::savedPerformanceIsWrittenLive_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("edit");
+    for (const int status : {0, 2, 77, 255}) {
+        QTest::addRow("edit of a record of status %d", status) << status << true;
+        QTest::addRow("new performance read with status %d", status) << status << false;
+    }
+}
+
+void TestLogStore::savedPerformanceIsWrittenLive()
+{
+    QFETCH(int, status);
+    QFETCH(bool, edit);
+    const QString log = writeLog(QStringLiteral("logs/a.log"), 4);
+    QByteArray bytes = ScratchDirectory::readFile(log);
+    bytes[2 * kSize + PerformanceRecord::kStatus] = char(status);
+    m_env->writeFile(QStringLiteral("logs/a.log"), bytes);
+    m_store->loadNamed(log);
+    QSignalSpy stored(m_store.get(), edit ? &LogStore::performanceChanged : &LogStore::performanceAdded);
+
+    // What a form holds: the record as read, status byte and all, with the notes changed.
+    Performance entered = m_store->performances()->read(2);
+    QCOMPARE(int(entered.status), status);
+    entered.setNotesText(QStringLiteral("edited"));
+    const std::uint32_t index = m_store->savePerformance(entered, edit ? 2 : -1);
+
+    Performance expected = entered;
+    expected.status = 0;
+    QByteArray record(kSize, '\0');
+    expected.encode(record.data());
+    QCOMPARE(ScratchDirectory::readFile(log).mid(qsizetype(index) * kSize, kSize), record);
+    QCOMPARE(stored.at(0).at(0).value<Performance>(), expected);
+    // An undo gives the record back byte for byte, its status too.
+    QVERIFY(m_store->history().undo());
+    QCOMPARE(ScratchDirectory::readFile(log).left(4 * kSize), bytes);
 }
 
 void TestLogStore::indexesPast65535ComeThroughWhole()

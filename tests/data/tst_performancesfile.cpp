@@ -70,7 +70,7 @@ private slots:
     void forEachLiveKeepsToItsBounds();
     void forEachLiveCrossesBlocksAndStopsWhenAsked();
     void forEachLiveTakesEveryStatusButOneAsLive();
-    void usesRouteLooksAtLiveRecordsOnly();
+    void usesRouteLooksAtEveryRecordNotDeleted();
     void copyKeepsEveryRecordAtItsIndex();
     void copyLeavesAnIncompleteTailBehind();
     void copyReplacesAnExistingTarget();
@@ -212,7 +212,7 @@ void TestPerformancesFile::forEachLiveTakesEveryStatusButOneAsLive()
     QCOMPARE(liveIndexes(file, 0, file.count()), (std::vector<std::uint32_t>{0, 2, 3, 4}));
 }
 
-void TestPerformancesFile::usesRouteLooksAtLiveRecordsOnly()
+void TestPerformancesFile::usesRouteLooksAtEveryRecordNotDeleted()
 {
     TestLog log;
     Performance p = numbered(0);
@@ -220,6 +220,9 @@ void TestPerformancesFile::usesRouteLooksAtLiveRecordsOnly()
         p.routeNumber = route;
         log.add(p);
     }
+    p.routeNumber = 12;
+    p.date.day = 32; // damaged: left out of every list, but kept in the file with its route
+    log.add(p);
     log.markDeleted({1}); // the only performance of route 9
     const QString path = log.writePerformances(m_env->path(QStringLiteral("routes.log")));
     PerformancesFile file;
@@ -230,6 +233,7 @@ void TestPerformancesFile::usesRouteLooksAtLiveRecordsOnly()
     QVERIFY(file.usesRoute(65535));
     QVERIFY(!file.usesRoute(44)); // 300 is 0x012C: its low byte alone is 44
     QVERIFY(!file.usesRoute(0));
+    QVERIFY(file.usesRoute(12));
 }
 
 void TestPerformancesFile::copyKeepsEveryRecordAtItsIndex()

@@ -414,6 +414,8 @@ void TestRoutes::deleteRoute_data()
     QTest::newRow("a route no performance uses") << 1 << D::Deleted;
     QTest::newRow("the route of a live performance") << 3 << D::InUse;
     QTest::newRow("the route of a deleted performance only") << 4 << D::Deleted;
+    // The lists leave a damaged record out, but it stays in the file and names its route.
+    QTest::newRow("the route of a damaged performance only") << 0 << D::InUse;
     QTest::newRow("a route deleted already") << 2 << D::Gone;
     QTest::newRow("a number no record has") << 9 << D::Gone;
 }
@@ -424,11 +426,17 @@ void TestRoutes::deleteRoute()
     QFETCH(LogStore::RouteDeletion, outcome);
 
     m_env->writeFile(QStringLiteral("logs/routes.dat"), fiveRoutes());
-    m_store->loadNamed(m_env->path(QStringLiteral("logs/test.log")));
     Performance onRoute3;
     onRoute3.date = Date{1, 5, 2001};
     onRoute3.routeNumber = 3;
-    m_store->savePerformance(onRoute3, -1);
+    Performance damagedOnRoute0 = onRoute3;
+    damagedOnRoute0.routeNumber = 0;
+    damagedOnRoute0.date.month = 14;
+    QByteArray records(2 * PerformanceRecord::kSize, '\0');
+    onRoute3.encode(records.data());
+    damagedOnRoute0.encode(records.data() + PerformanceRecord::kSize);
+    m_store->loadNamed(m_env->writeFile(QStringLiteral("logs/test.log"), records));
+    QCOMPARE(m_store->yearMonths().damagedRecords(), 1u);
     Performance onRoute4 = onRoute3;
     onRoute4.routeNumber = 4;
     m_store->deletePerformance(m_store->savePerformance(onRoute4, -1));

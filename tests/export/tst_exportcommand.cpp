@@ -4,6 +4,7 @@
 
 #include "data/logstore.h"
 #include "exportfixture.h"
+#include "numericlocale.h"
 #include "platform/filetype.h"
 #include "readonlyguard.h"
 #include "scratchdirectory.h"
@@ -124,6 +125,8 @@ private slots:
     void exportOf();
     void logOpenInARunningKorvalo_data();
     void logOpenInARunningKorvalo();
+    void numbersKeepTheirPointOnEveryDesktop_data();
+    void numbersKeepTheirPointOnEveryDesktop();
 
 private:
     /** Runs `korvalo --export-csv` with `arguments`; `prepare` may redirect or limit the process first. */
@@ -350,6 +353,33 @@ void TestExportCommand::logOpenInARunningKorvalo()
     QCOMPARE(running.performances()->count(), 2u);
     running.savePerformance(hillLoop(), -1);
     QCOMPARE(running.performances()->count(), 3u);
+}
+
+void TestExportCommand::numbersKeepTheirPointOnEveryDesktop_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("C") << QByteArray("C.UTF-8");
+    QTest::newRow("German") << QByteArray(NumericLocale::kGerman);
+}
+
+void TestExportCommand::numbersKeepTheirPointOnEveryDesktop()
+{
+    QFETCH(QByteArray, locale);
+    if (!NumericLocale(locale.constData()).isSet())
+        QSKIP(NumericLocale::kMissing);
+    const QString logPath = writeLog(LogKind::Sound);
+
+    // The program takes its locale from the environment, as it does on the desktop.
+    const Outcome outcome = exportCsv({logPath}, [&locale](QProcess& process) {
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+        process.setProcessEnvironment(environment);
+    });
+
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(outcome.err), QString());
+    QCOMPARE(outcome.out, kCsv);
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)

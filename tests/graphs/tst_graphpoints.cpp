@@ -1,6 +1,7 @@
-// The points of the weight, heart-rate and route times graphs over a fixture log: record order,
-// deleted records skipped but counted, values of 0 and untimed efforts left out, English labels
-// whatever the locale, and the running average drawn through the route times.
+// The points of the weight, heart-rate and route times graphs over a fixture log: date order,
+// record order within a date, deleted records skipped but counted, values of 0 and untimed
+// efforts left out, English labels whatever the locale, and the running average drawn through
+// the route times.
 
 #include "data/graphpoints.h"
 #include "data/performancesfile.h"
@@ -91,19 +92,21 @@ private slots:
         QCOMPARE(label, QStringLiteral("Mar 05 98"));
     }
 
-    void bodyPointsFollowRecordOrder_data()
+    void bodyPointsFollowDateOrder_data()
     {
         QTest::addColumn<BodyValue>("value");
         QTest::addColumn<DateKey>("key");
         QTest::addColumn<Indexes>("indexes");
         QTest::addColumn<Values>("values");
         // Record 3 is deleted; 2 has no heart rate, 1 and 7 have no weight; 7's status 2 is live.
-        QTest::newRow("weight, all years") << BodyValue::Weight << DateKeys::kAllYears << Indexes{0, 2, 4, 5, 6, 7}
-                                           << Values{72, 71, 73, 72, 255, 74};
-        QTest::newRow("heart rate, all years") << BodyValue::HeartRate << DateKeys::kAllYears << Indexes{0, 1, 4, 5, 6}
-                                               << Values{150, 72, 148, 155, 255};
-        QTest::newRow("weight, 1998") << BodyValue::Weight << DateKeys::yearKey(1998) << Indexes{0, 2, 4, 5, 7}
-                                      << Values{72, 71, 73, 72, 74};
+        // Record 4 (1 Feb 1998) was stored after later dates and comes before them; records 0 and 5
+        // share 5 March 1998 and keep their record order.
+        QTest::newRow("weight, all years") << BodyValue::Weight << DateKeys::kAllYears << Indexes{4, 0, 5, 7, 2, 6}
+                                           << Values{73, 72, 72, 74, 71, 255};
+        QTest::newRow("heart rate, all years") << BodyValue::HeartRate << DateKeys::kAllYears << Indexes{1, 4, 0, 5, 6}
+                                               << Values{72, 148, 150, 155, 255};
+        QTest::newRow("weight, 1998") << BodyValue::Weight << DateKeys::yearKey(1998) << Indexes{4, 0, 5, 7, 2}
+                                      << Values{73, 72, 72, 74, 71};
         QTest::newRow("weight, March 1998") << BodyValue::Weight << DateKeys::monthKey(1998, 3) << Indexes{0, 5, 7}
                                             << Values{72, 72, 74};
         QTest::newRow("heart rate, 1997") << BodyValue::HeartRate << DateKeys::yearKey(1997) << Indexes{1} << Values{72};
@@ -111,7 +114,7 @@ private slots:
         QTest::newRow("a year without performances") << BodyValue::Weight << DateKeys::yearKey(2005) << Indexes{} << Values{};
     }
 
-    void bodyPointsFollowRecordOrder()
+    void bodyPointsFollowDateOrder()
     {
         QFETCH(BodyValue, value);
         QFETCH(DateKey, key);
@@ -128,8 +131,8 @@ private slots:
         QStringList labels;
         for (std::size_t i = 0; i < points.size(); ++i)
             labels << points.label(i);
-        // Two performances of one day keep one label each; the order is the file's, not the dates'.
-        QCOMPARE(labels, (QStringList{"Mar 05 98", "Apr 07 98", "Feb 01 98", "Mar 05 98", "Dec 31 99", "Mar 20 98"}));
+        // Two performances of one day keep one label each; the order is the dates', not the file's.
+        QCOMPARE(labels, (QStringList{"Feb 01 98", "Mar 05 98", "Mar 05 98", "Mar 20 98", "Apr 07 98", "Dec 31 99"}));
     }
 
     void routeTimesLeaveOutUntimedAndOtherRoutes_data()
@@ -139,7 +142,7 @@ private slots:
         QTest::addColumn<Indexes>("indexes");
         QTest::addColumn<Values>("seconds");
         // Record 2 has no time and record 3 is deleted; both are on Hill.
-        QTest::newRow("Hill, all years") << 0 << DateKeys::kAllYears << Indexes{0, 4, 5, 7} << Values{2710, 2820, 3723, 2640};
+        QTest::newRow("Hill, all years") << 0 << DateKeys::kAllYears << Indexes{4, 0, 5, 7} << Values{2820, 2710, 3723, 2640};
         QTest::newRow("Hill, March 1998") << 0 << DateKeys::monthKey(1998, 3) << Indexes{0, 5, 7} << Values{2710, 3723, 2640};
         QTest::newRow("Lake, all years") << 1 << DateKeys::kAllYears << Indexes{1, 6} << Values{3120, 36000};
         QTest::newRow("Lake, 1998") << 1 << DateKeys::yearKey(1998) << Indexes{} << Values{};
@@ -188,6 +191,54 @@ private slots:
             points.addDated(Date{1, 1, 2000}, value, std::nullopt);
         const std::vector<float> got = GraphPoints::runningAverage(points, window);
         QCOMPARE(Values(got.begin(), got.end()), averages);
+    }
+
+    void orderByDate_data()
+    {
+        QTest::addColumn<QList<Date>>("dates");
+        // The points' record indexes, in the order they come out; they went in as 0, 1, 2, ...
+        QTest::addColumn<Indexes>("indexes");
+        QTest::addColumn<Values>("averages");
+        const Date jan1{1, 1, 2000};
+        const Date jan2{2, 1, 2000};
+        const Date feb1{1, 2, 2000};
+        const Date dec31{31, 12, 1999};
+        QTest::newRow("in date order already") << QList<Date>{dec31, jan1, jan2} << Indexes{0, 1, 2} << Values{0, 0.5F, 1.5F};
+        QTest::newRow("a back-filled week") << QList<Date>{feb1, jan1, jan2, dec31} << Indexes{3, 1, 2, 0} << Values{3, 2, 1.5F, 1};
+        QTest::newRow("one date keeps record order") << QList<Date>{jan2, jan1, jan2, jan1} << Indexes{1, 3, 0, 2}
+                                                     << Values{1, 2, 1.5F, 1};
+        QTest::newRow("days before months before years") << QList<Date>{Date{1, 2, 1999}, Date{31, 1, 2000}, Date{2, 1, 1999}}
+                                                         << Indexes{2, 0, 1} << Values{2, 1, 0.5F};
+        QTest::newRow("none") << QList<Date>{} << Indexes{} << Values{};
+    }
+
+    void orderByDate()
+    {
+        QFETCH(QList<Date>, dates);
+        QFETCH(Indexes, indexes);
+        QFETCH(Values, averages);
+        GraphSeries series;
+        for (qsizetype i = 0; i < dates.size(); ++i)
+            series.addDated(dates[i], float(i), std::uint32_t(i));
+        series.orderByDate();
+        QCOMPARE(indexesOf(series), indexes);
+        // Each point keeps its value and its date with its record.
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            QCOMPARE(series.value(i), float(*series.recordIndex(i)));
+            QCOMPARE(series.label(i), GraphPoints::dateLabel(dates[qsizetype(*series.recordIndex(i))]));
+        }
+        // The running average follows the dates: each point's mean with the point before it.
+        const std::vector<float> got = GraphPoints::runningAverage(series, 2);
+        QCOMPARE(Values(got.begin(), got.end()), averages);
+    }
+
+    void orderByDateLeavesLabelledPointsInPlace()
+    {
+        GraphSeries series({GraphPoint{.label = QStringLiteral("1999"), .value = 1, .recordIndex = std::nullopt},
+                            GraphPoint{.label = QStringLiteral("1998"), .value = 2, .recordIndex = std::nullopt}});
+        series.orderByDate();
+        QCOMPARE(series.label(0), QStringLiteral("1999"));
+        QCOMPARE(series.label(1), QStringLiteral("1998"));
     }
 
     void seriesKeepDatesAndLabels()

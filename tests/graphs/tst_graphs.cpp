@@ -82,13 +82,13 @@ private slots:
         QTest::addColumn<int>("helpPanel");
         QTest::addColumn<Indexes>("records");
         QTest::newRow("weight of 1998") << Kind::WeightGraph << DateKeys::yearKey(1998) << -1 << "Weight graph for 1998" << "Weight"
-                                        << GraphValueFormat::Number << HelpPanels::kBodyGraph << Indexes{0, 2, 4, 5, 7};
+                                        << GraphValueFormat::Number << HelpPanels::kBodyGraph << Indexes{4, 0, 5, 7, 2};
         QTest::newRow("heart rate of all years") << Kind::HeartRateGraph << DateKeys::kAllYears << -1 << "Heart rate graph for All years"
-                                                 << "Heart rate" << GraphValueFormat::Number << HelpPanels::kBodyGraph << Indexes{0, 1, 4, 5, 6};
+                                                 << "Heart rate" << GraphValueFormat::Number << HelpPanels::kBodyGraph << Indexes{1, 4, 0, 5, 6};
         QTest::newRow("weight of a month") << Kind::WeightGraph << DateKeys::monthKey(1998, 3) << -1 << "Weight graph for March 1998"
                                            << "Weight" << GraphValueFormat::Number << HelpPanels::kBodyGraph << Indexes{0, 5, 7};
         QTest::newRow("times on Hill, all years") << Kind::RouteGraph << DateKeys::kAllYears << 0 << "Performances of Hill for All years"
-                                                  << "Time" << GraphValueFormat::ElapsedTime << HelpPanels::kRouteGraph << Indexes{0, 4, 5, 7};
+                                                  << "Time" << GraphValueFormat::ElapsedTime << HelpPanels::kRouteGraph << Indexes{4, 0, 5, 7};
         QTest::newRow("times on Lake in 1998: none") << Kind::RouteGraph << DateKeys::yearKey(1998) << 1 << "Performances of Lake for 1998"
                                                      << "Time" << GraphValueFormat::ElapsedTime << HelpPanels::kRouteGraph << Indexes{};
     }
@@ -127,9 +127,9 @@ private slots:
         graph->resize(720, 440);
         QVERIFY(QTest::qWaitForWindowExposed(graph));
         GraphPlot& plot = *graph->plot();
-        // Points 0 and 3 are records 0 and 5, both of 5 March 1998; point 2 is record 4, after the
-        // deleted record 3.
-        for (const std::size_t point : {std::size_t(0), std::size_t(3), std::size_t(2), std::size_t(2)})
+        // Points 1 and 2 are records 0 and 5, both of 5 March 1998; point 0 is record 4 of 1 February,
+        // stored after them and after the deleted record 3.
+        for (const std::size_t point : {std::size_t(1), std::size_t(2), std::size_t(0), std::size_t(0)})
             QTest::mouseDClick(&plot, Qt::LeftButton, Qt::NoModifier, centreOf(plot, point));
         QCOMPARE(m_opener.requests.size(), std::size_t(4));
         const QList<qint64> opened{m_opener.requests[0].performanceIndex, m_opener.requests[1].performanceIndex,
@@ -170,8 +170,8 @@ private slots:
         auto* graph = qobject_cast<RouteTimesGraph*>(open(Kind::RouteGraph, DateKeys::kAllYears, 0));
         QVERIFY(graph);
         const std::vector<float>& trend = graph->plot()->trendLine();
-        // 2710, 2820, 3723, 2640 seconds.
-        QCOMPARE(QList<float>(trend.begin(), trend.end()), (QList<float>{2710, 2765, 3084.3333F, 2973.25F}));
+        // 2820, 2710, 3723, 2640 seconds, in date order.
+        QCOMPARE(QList<float>(trend.begin(), trend.end()), (QList<float>{2820, 2765, 3084.3333F, 2973.25F}));
         QVERIFY(graph->plot()->isTrendShown());
         QCOMPARE(graph->plot()->trendCaption(), QStringLiteral("Average of last 5"));
         QCOMPARE(graph->plot()->toolTipText(2), QStringLiteral("Mar 05 98: 1:02:03"));

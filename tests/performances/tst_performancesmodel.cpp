@@ -77,6 +77,8 @@ private slots:
     void orders_data();
     void orders();
     void everyChangeKeepsTheModelConsistentAndSorted();
+    void untimedRowsGoAfterTheTimedOnes_data();
+    void untimedRowsGoAfterTheTimedOnes();
     void persistentIndexesFollowTheirRecords();
     void replaceMovesTheRowToItsPlaceAndKeepsTheEmphasis();
     void recordIndexesPast16Bits();
@@ -127,9 +129,16 @@ void TestPerformancesModel::orders_data()
     QTest::newRow("time: 9:00:00 before 10:00:00") << time << mar1 << 9 * 3600 << hill << mar1 << 10 * 3600 << hill << -1;
     QTest::newRow("time: 0:45:10 before 0:52:00") << time << mar1 << 45 * 60 + 10 << hill << mar1 << 52 * 60 << hill << -1;
     QTest::newRow("time: equal") << time << mar1 << 60 << hill << feb28 << 60 << lake << 0;
+    // No time entered (0:00:00) goes after every time, the longest too.
+    QTest::newRow("time: untimed after 9:59:59") << time << mar1 << 0 << hill << mar1 << 9 * 3600 + 59 * 60 + 59 << hill << 1;
+    QTest::newRow("time: 0:00:01 before untimed") << time << mar1 << 1 << hill << mar1 << 0 << hill << -1;
+    QTest::newRow("time: untimed after 255:59:59") << time << mar1 << 0 << hill << mar1 << 255 * 3600 + 59 * 60 + 59 << hill << 1;
+    QTest::newRow("time: two untimed are equal") << time << mar1 << 0 << hill << feb28 << 0 << lake << 0;
     QTest::newRow("route: Hill before Lake") << byRoute << mar1 << 3000 << hill << mar1 << 100 << lake << -1;
     QTest::newRow("route: same name by time") << byRoute << mar1 << 52 * 60 << hill << mar1 << 45 * 60 + 10 << hillToo << 1;
     QTest::newRow("route: same route 9 before 10 hours") << byRoute << mar1 << 9 * 3600 << hill << mar1 << 10 * 3600 << hill << -1;
+    QTest::newRow("route: untimed last on its route") << byRoute << mar1 << 0 << hill << mar1 << 3000 << hillToo << 1;
+    QTest::newRow("route: untimed Hill before timed Lake") << byRoute << mar1 << 0 << hill << mar1 << 100 << lake << -1;
 }
 
 void TestPerformancesModel::orders()
@@ -214,6 +223,40 @@ void TestPerformancesModel::everyChangeKeepsTheModelConsistentAndSorted()
     std::vector<std::uint32_t> indexes = records(model);
     std::sort(indexes.begin(), indexes.end());
     QVERIFY(std::adjacent_find(indexes.begin(), indexes.end()) == indexes.end());
+}
+
+void TestPerformancesModel::untimedRowsGoAfterTheTimedOnes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<std::vector<std::uint32_t>>("listed");
+    QTest::addColumn<std::vector<std::uint32_t>>("afterAdding");
+    // Records 0 and 2 are untimed; 4 (untimed) and 5 (1:00:00) come in after the sort.
+    QTest::newRow("time") << int(PerformanceRowOrder::Kind::Time) << std::vector<std::uint32_t>{3, 1, 0, 2}
+                          << std::vector<std::uint32_t>{3, 1, 5, 0, 2, 4};
+    // Records 0, 1 and 5 are on Hill, 2, 3 and 4 on Lake.
+    QTest::newRow("route, then time") << int(PerformanceRowOrder::Kind::Route) << std::vector<std::uint32_t>{1, 0, 3, 2}
+                                      << std::vector<std::uint32_t>{1, 5, 0, 3, 2, 4};
+}
+
+void TestPerformancesModel::untimedRowsGoAfterTheTimedOnes()
+{
+    QFETCH(int, kind);
+    QFETCH(std::vector<std::uint32_t>, listed);
+    QFETCH(std::vector<std::uint32_t>, afterAdding);
+    PerformancesModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.noteRoute(route(0, QStringLiteral("Hill"), 5, 0, QStringLiteral("Up the hill")));
+    model.noteRoute(route(1, QStringLiteral("Lake"), 10, 0, QStringLiteral("Round the lake")));
+    const Date day{1, 3, 1998};
+    model.addRows({row(0, day, ElapsedTime{}, 0), row(1, day, ElapsedTime{0, 30, 0}, 0), row(2, day, ElapsedTime{}, 1),
+                   row(3, day, ElapsedTime{0, 20, 0}, 1)});
+
+    model.sortBy(static_cast<PerformanceRowOrder::Kind>(kind));
+    QCOMPARE(records(model), listed);
+    // A row added later goes to its place by the same rule.
+    model.addRow(row(4, day, ElapsedTime{}, 1));
+    model.addRow(row(5, day, ElapsedTime{1, 0, 0}, 0));
+    QCOMPARE(records(model), afterAdding);
 }
 
 void TestPerformancesModel::persistentIndexesFollowTheirRecords()
@@ -375,6 +418,9 @@ void TestPerformancesModel::countingSortsAsAStableSortDoes()
     ranks[3] = 1;
     const PerformanceRowOrder order(static_cast<PerformanceRowOrder::Kind>(kind), &ranks);
     std::vector<PerformanceRow> rows = spreadRows(0, 3000);
+    // Untimed rows, which the time orders put after every timed one.
+    for (std::size_t i = 0; i < rows.size(); i += 11)
+        rows[i].time = ElapsedTime{};
     if (damagedDate)
         rows[1234].date = Date{1, 100, 1998};
     std::vector<PerformanceRow> expected = rows;

@@ -4,6 +4,7 @@
 #include "platform/widgets/textspinbox.h"
 #include "data/logstore.h"
 #include "data/routesfile.h"
+#include "numericlocale.h"
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/limitedtextedit.h"
 #include "platform/text.h"
@@ -299,6 +300,10 @@ void TestRouteDialog::distanceIsReadAsANumber()
     QFETCH(float, stored);
     QFETCH(QString, shown);
 
+    // A desktop's locale sets both the toolkit's and the C library's.
+    const NumericLocale numbers(locale == QLatin1String("C") ? "C" : NumericLocale::kGerman);
+    if (!numbers.isSet())
+        QSKIP(NumericLocale::kMissing);
     QLocale::setDefault(QLocale(locale));
     RouteDialog* d = dialog(std::nullopt, true);
     const auto lines = d->findChildren<QLineEdit*>();

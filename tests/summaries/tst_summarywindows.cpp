@@ -232,6 +232,12 @@ private slots:
         QCOMPARE(m_opener.requests.size(), std::size_t{1});
         QCOMPARE(m_opener.requests[0].kind, WindowRequest::Kind::DistanceGraph);
         QCOMPARE(m_opener.requests[0].key, DateKeys::yearKey(1998));
+        // The request carries the rows as the window shows them, for the graph to draw.
+        const std::shared_ptr<const DateSummaryTable> rows = m_opener.requests[0].dateSummary;
+        QVERIFY(rows);
+        QCOMPARE(rows->rows().size(), std::size_t(window->model()->rowCount()));
+        for (int row = 0; row < window->model()->rowCount(); ++row)
+            QCOMPARE(rows->rows()[std::size_t(row)].label, window->model()->rowAt(row).label);
     }
 
     void routeSummaryListsEachRoute_data()

@@ -6,6 +6,8 @@
 #include "app/datetreemodel.h"
 #include "app/datetreeview.h"
 #include "app/treeobject.h"
+#include "data/datesummarytable.h"
+#include "data/logstore.h"
 #include "graphs/graphwindow.h"
 #include "graphs/performancegraph.h"
 #include "menutestkit.h"
@@ -98,6 +100,38 @@ private slots:
         }
         // A plain graph: nothing is asked for on a double-click, so nothing opens.
         QVERIFY(!qobject_cast<PerformanceGraph*>(graphs.first()));
+    }
+
+    void graphOfADateSummaryDrawsItsRowsAfterASave()
+    {
+        auto frame = frameOnFixture();
+        const DateKey march = DateKeys::monthKey(1998, 3);
+        frame->openWindow(WindowRequest{.kind = WindowRequest::Kind::DateSummary, .key = march, .owner = frame.get()});
+        DateSummary* summary = openWindows<DateSummary>().value(0);
+        QVERIFY(summary);
+        const std::vector<Summary> shown = summary->model()->table().rows();
+        // A workout of week 1 saved after the summary opened: the log now has more than it shows.
+        Performance bay;
+        bay.date = Date{2, 3, 1998};
+        bay.routeNumber = 1;
+        bay.time = ElapsedTime{0, 55, 0};
+        frame->log().savePerformance(bay, -1);
+        const DateSummaryTable now = DateSummaryTable::build(*frame->log().performances(), frame->log().routes(), march);
+        QCOMPARE(now.rows().front().total, 15.2F);
+
+        QAction* graph = findAction(summary->menu(), Commands::GraphDistances);
+        QVERIFY(graph);
+        graph->trigger();
+
+        const QList<GraphWindow*> graphs = openWindows<GraphWindow>();
+        QCOMPARE(graphs.size(), 1);
+        const GraphSeries& points = graphs.first()->points();
+        QCOMPARE(points.size(), shown.size());
+        for (std::size_t row = 0; row < shown.size(); ++row) {
+            QCOMPARE(points.label(row), shown[row].label);
+            QCOMPARE(points.value(row), shown[row].total);
+        }
+        QCOMPARE(points.value(0), 5.2F);
     }
 
     void performancesWindowOpensBothSummariesForItsKey()
