@@ -55,7 +55,7 @@ $(BUILD)/build.ninja: $(BUILD)/.deps
 # seed corpora in tests/fuzz and fails on a crash; `make sanitize` runs the whole suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer; `make tsan` runs it under ThreadSanitizer and
 # fails on any report that tests/tsan.supp does not suppress; `make crashtest` kills a saving
-# process CRASH_KILLS times.
+# and an importing process CRASH_KILLS times each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_JOBS ?= 1

@@ -3,6 +3,7 @@
 #include "data/activitymatcher.h"
 #include "data/logstore.h"
 #include "data/routerecord.h"
+#include "data/routesfile.h"
 #include "platform/cerror.h"
 
 #include <algorithm>
@@ -11,20 +12,25 @@
 namespace {
 
 /**
- * Saves the new route `proposed`; a name the routes file holds already (a deleted route keeps its
- * name there) is numbered until one is free.
+ * Names each new route of `routes` after its proposal, numbered until the name is free among the
+ * routes file's and the batch's own: another program may have added a route of that name to the
+ * routes file since the plan was made.
  */
-quint16 saveNewRoute(LogStore& store, const ProposedRoute& proposed)
+void nameNewRoutes(std::vector<RouteRecord>& routes, const std::vector<QString>& proposedNames)
 {
-    for (int number = 1;; ++number) {
-        RouteRecord record;
-        record.setNameText(number == 1 ? proposed.name : ActivityMatcher::numberedName(proposed.name, number));
-        record.distance = proposed.distance;
-        const LogStore::RouteSave saved = store.saveRoute(record, std::nullopt);
-        if (saved.outcome == LogStore::RouteSave::Outcome::Saved)
-            return saved.route.number;
-        if (saved.outcome != LogStore::RouteSave::Outcome::NameTaken || number > 1000)
-            throw CError(QStringLiteral("The route %1 could not be created").arg(proposed.name));
+    if (routes.empty())
+        return;
+    const RoutesFile file(RoutesFile::currentPath());
+    std::vector<QString> chosen;
+    for (std::size_t i = 0; i < routes.size(); ++i) {
+        QString name = proposedNames[i];
+        for (int number = 2; file.hasName(name) || std::find(chosen.begin(), chosen.end(), name) != chosen.end(); ++number) {
+            if (number > 1000)
+                throw CError(QStringLiteral("The route %1 could not be created").arg(proposedNames[i]));
+            name = ActivityMatcher::numberedName(proposedNames[i], number);
+        }
+        routes[i].setNameText(name);
+        chosen.push_back(name);
     }
 }
 
@@ -49,25 +55,35 @@ Outcome store(LogStore& store, const ActivityPlan& plan)
 {
     store.requireChangeable();
     Outcome outcome;
-    std::map<std::size_t, quint16> newRouteNumbers;
+    LogBatch batch;
+    std::vector<QString> proposedNames;
+    // The plan's new routes that activities go onto, by their place in the batch.
+    std::map<std::size_t, std::size_t> batchRoutes;
     for (const PlannedActivity& planned : plan.activities) {
         const ActivityMatch& match = planned.match;
         if (match.kind == ActivityMatch::Kind::Skip) {
             ++outcome.skipped;
             continue;
         }
-        quint16 route = match.routeNumber;
-        if (match.kind == ActivityMatch::Kind::NewRoute) {
-            auto found = newRouteNumbers.find(match.newRoute);
-            if (found == newRouteNumbers.end()) {
-                found = newRouteNumbers.emplace(match.newRoute, saveNewRoute(store, plan.newRoutes.at(match.newRoute))).first;
-                ++outcome.routesCreated;
-            }
-            route = found->second;
+        LogBatch::Entry& entry = batch.performances.emplace_back(
+            LogBatch::Entry{.performance = performanceOf(planned.activity, match.routeNumber), .newRoute = {}});
+        if (match.kind != ActivityMatch::Kind::NewRoute)
+            continue;
+        auto found = batchRoutes.find(match.newRoute);
+        if (found == batchRoutes.end()) {
+            const ProposedRoute& proposed = plan.newRoutes.at(match.newRoute);
+            RouteRecord record;
+            record.distance = proposed.distance;
+            batch.routes.push_back(record);
+            proposedNames.push_back(proposed.name);
+            found = batchRoutes.emplace(match.newRoute, batch.routes.size() - 1).first;
         }
-        store.savePerformance(performanceOf(planned.activity, route), -1);
-        ++outcome.performances;
+        entry.newRoute = found->second;
     }
+    nameNewRoutes(batch.routes, proposedNames);
+    store.importBatch(batch);
+    outcome.performances = static_cast<std::uint32_t>(batch.performances.size());
+    outcome.routesCreated = static_cast<std::uint32_t>(batch.routes.size());
     return outcome;
 }
 

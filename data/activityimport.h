@@ -11,9 +11,9 @@
 class LogStore;
 
 /**
- * Stores a planned import of activities through the log store's own saves: first the new routes
- * that activities go onto, then one performance an activity. Each save is on disk when it
- * returns, as the store's saves are; a failure part way (CError) leaves what was stored so far.
+ * Stores a planned import of activities as one change (LogStore::importBatch): the new routes
+ * that activities go onto and one performance an activity, all of them or, on a failure (CError)
+ * or a crash, none.
  */
 namespace ActivityImport {
 
@@ -25,7 +25,7 @@ struct Outcome {
 
 /** The performance of `activity` on route `routeNumber`: its local date, time and heart rate. */
 Performance performanceOf(const Activity& activity, quint16 routeNumber);
-/** Stores every activity of `plan` that is not skipped; raises CError. */
+/** Stores every activity of `plan` that is not skipped; raises CError, storing nothing. */
 Outcome store(LogStore& store, const ActivityPlan& plan);
 
 } // namespace ActivityImport

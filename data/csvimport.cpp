@@ -1,6 +1,7 @@
 #include "data/csvimport.h"
 
 #include "data/logstore.h"
+#include "platform/filesystem.h"
 
 #include <QHash>
 
@@ -8,7 +9,7 @@ namespace {
 
 /** The routes that the rows name and the table does not hold, in the order the rows first name them. */
 std::vector<RouteRecord> newRoutesOf(const std::vector<LogCsv::ImportRow>& rows, const RouteTable& routes,
-                                     QHash<QString, qsizetype>& newIndexes)
+                                     QHash<QString, std::size_t>& newIndexes)
 {
     std::vector<RouteRecord> records;
     for (const LogCsv::ImportRow& row : rows) {
@@ -17,7 +18,7 @@ std::vector<RouteRecord> newRoutesOf(const std::vector<LogCsv::ImportRow>& rows,
         RouteRecord record;
         record.setNameText(row.routeName);
         record.distance = row.distance.value_or(0.0f);
-        newIndexes.insert(row.routeName, static_cast<qsizetype>(records.size()));
+        newIndexes.insert(row.routeName, records.size());
         records.push_back(record);
     }
     return records;
@@ -28,19 +29,32 @@ std::vector<RouteRecord> newRoutesOf(const std::vector<LogCsv::ImportRow>& rows,
 CsvImport::Outcome CsvImport::store(const std::vector<LogCsv::ImportRow>& rows)
 {
     m_log.requireChangeable();
-    QHash<QString, qsizetype> newIndexes;
-    const std::vector<quint16> created = m_log.addRoutes(newRoutesOf(rows, m_log.routes(), newIndexes));
-
-    std::vector<Performance> performances;
-    performances.reserve(rows.size());
+    QHash<QString, std::size_t> newIndexes;
+    LogBatch batch;
+    batch.routes = newRoutesOf(rows, m_log.routes(), newIndexes);
+    batch.performances.reserve(rows.size());
     for (const LogCsv::ImportRow& row : rows) {
-        Performance performance = row.performance;
+        LogBatch::Entry& entry = batch.performances.emplace_back(LogBatch::Entry{.performance = row.performance, .newRoute = {}});
         const auto found = newIndexes.constFind(row.routeName);
-        performance.routeNumber =
-            found != newIndexes.cend() ? created[static_cast<std::size_t>(*found)] : m_log.routes().findByName(row.routeName)->number;
-        performances.push_back(performance);
+        if (found != newIndexes.cend())
+            entry.newRoute = *found;
+        else
+            entry.performance.routeNumber = m_log.routes().findByName(row.routeName)->number;
     }
-    m_log.appendPerformances(performances);
-    return {.performances = static_cast<std::uint32_t>(performances.size()),
-            .routesCreated = static_cast<std::uint32_t>(created.size())};
+    m_log.importBatch(batch);
+    return {.performances = static_cast<std::uint32_t>(batch.performances.size()),
+            .routesCreated = static_cast<std::uint32_t>(batch.routes.size())};
+}
+
+CsvImport::FileOutcome CsvImport::importFile(const QString& path, DistanceUnit distanceUnit, const Progress& progress)
+{
+    // The file is read to its end before a line is looked at: part of a file must never pass for the whole.
+    const QByteArray bytes = FileSystem::readWholeFile(path);
+    std::function<bool(qint64)> step;
+    if (progress)
+        step = [&progress, total = bytes.size()](qint64 read) { return progress(read, total); };
+    LogCsv::ParsedImport parsed = LogCsv::parse(bytes, m_log.routes(), distanceUnit, step);
+    if (parsed.error)
+        return {.stored = {}, .error = parsed.error};
+    return {.stored = store(parsed.rows), .error = {}};
 }

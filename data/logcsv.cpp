@@ -534,6 +534,9 @@ ParsedImport parse(const QByteArray& bytes, const RouteTable& routes, DistanceUn
                 return ParsedImport{{}, ImportError{0, QStringLiteral("the import was stopped")}};
         }
     }
+    // The last word is the whole file: whoever shows the progress sees the reading end.
+    if (progress && !progress(bytes.size()))
+        return ParsedImport{{}, ImportError{0, QStringLiteral("the import was stopped")}};
     return result;
 }
 

@@ -65,7 +65,8 @@ struct ParsedImport {
  * LF or a lone CR, and each has as many fields as the header. A route that is not in `routes`
  * must come with a distance, in kilometres or miles (converted to `distanceUnit`). A route name
  * or notes that are not UTF-8 are read as Windows-1252. `progress` is told the bytes read so far
- * now and then; it returns false to stop (the result then has an error on line 0).
+ * now and then, and the file's size once every line is read; it returns false to stop (the
+ * result then has an error on line 0).
  */
 ParsedImport parse(const QByteArray& bytes, const RouteTable& routes, DistanceUnit distanceUnit,
                    const std::function<bool(qint64)>& progress = {});

@@ -1,5 +1,6 @@
 #include "data/logexport.h"
 
+#include "data/batchwriter.h"
 #include "data/foreignfileerror.h"
 #include "data/performancesfile.h"
 #include "data/routesfile.h"
@@ -65,6 +66,8 @@ std::uint32_t exportLog(const QString& logPath, const QString& target, DistanceU
 {
     PerformancesFile log;
     openForReading(log, logPath);
+    // Only read: an import that a crash cut short in its last step is refused, never exported in part.
+    BatchWriter::recover(log);
     // The check the window makes when it opens a log, which also counts the damaged records.
     const YearMonthIndex index = YearMonthIndex::of(log);
     if (index.isForeign())

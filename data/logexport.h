@@ -27,7 +27,8 @@ void writeFile(const QString& path, const PerformancesFile& file, const RouteTab
  * standard output when `target` is empty, else to the file `target`; returns how many damaged
  * records it left out. The log and its routes are only read, under a shared lock: nothing is
  * created, stamped or changed. Raises ForeignFileError when the file is no log, CError when it
- * cannot be read (a running Korvalo holds it) or the CSV cannot be written.
+ * cannot be read (a running Korvalo holds it, or a crash cut an import short in its last step) or
+ * the CSV cannot be written.
  */
 std::uint32_t exportLog(const QString& logPath, const QString& target, DistanceUnit distanceUnit);
 

@@ -165,6 +165,8 @@ LogStore::PreparedLog LogStore::prepare(const QString& path, bool untitled, Reco
             throw CError(kUntitledHeldText);
         throw;
     }
+    // An import that a crash cut short is finished or rolled back before anything is read.
+    BatchWriter::recover(*log.file);
     indexRecords(log);
     if (untitled)
         return log;
@@ -448,27 +450,28 @@ void LogStore::removeRouteRecord(quint16 number)
     removeRoute(number);
 }
 
-std::vector<quint16> LogStore::addRoutes(const std::vector<RouteRecord>& records)
+BatchWriter::Written LogStore::importBatch(const LogBatch& batch)
 {
-    requireChangeable();
-    std::vector<quint16> numbers;
+    BatchWriter::Written written = BatchWriter::write(changeableFile(), RoutesFile::currentPath(), batch);
+    announceNewRoutes(batch.routes, written.firstRoute);
+    announceAppended(written.performances, written.firstIndex);
+    return written;
+}
+
+void LogStore::announceNewRoutes(const std::vector<RouteRecord>& records, quint16 firstNumber)
+{
     if (records.empty())
-        return numbers;
-    RoutesFile file(RoutesFile::currentPath());
-    numbers.reserve(records.size());
-    for (const RouteRecord& record : records) {
-        const quint16 number = file.append(record);
-        m_routes.add(Route::fromRecord(record, number));
-        numbers.push_back(number);
+        return;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto number = static_cast<quint16>(firstNumber + i);
+        m_routes.add(Route::fromRecord(records[i], number));
         emit routeAdded(*m_routes.findByNumber(number));
     }
     emit routesBatchDone();
-    return numbers;
 }
 
-std::uint32_t LogStore::appendPerformances(const std::vector<Performance>& performances)
+void LogStore::announceAppended(const std::vector<Performance>& performances, std::uint32_t first)
 {
-    PerformancesFile& file = changeableFile();
     std::vector<quint16> touched;
     for (const Performance& p : performances) {
         if (std::find(touched.begin(), touched.end(), p.routeNumber) == touched.end())
@@ -477,7 +480,6 @@ std::uint32_t LogStore::appendPerformances(const std::vector<Performance>& perfo
     std::vector<std::optional<RouteTimes::Timed>> bestsBefore;
     for (const quint16 route : touched)
         bestsBefore.push_back(m_routeTimes.bestOf(route));
-    const std::uint32_t first = file.appendMany(performances);
     m_routeTimes.storeNew(first, performances);
     for (std::size_t i = 0; i < performances.size(); ++i) {
         m_yearMonths.add(performances[i].date);
@@ -488,7 +490,6 @@ std::uint32_t LogStore::appendPerformances(const std::vector<Performance>& perfo
         if (m_routeTimes.bestOf(touched[i]) != bestsBefore[i])
             emit routeBestChanged(touched[i]);
     }
-    return first;
 }
 
 void LogStore::loadRoutes()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/batchwriter.h"
 #include "data/datetypes.h"
 #include "data/logchange.h"
+#include "data/logbatch.h"
 #include "data/loghistory.h"
 #include "data/performance.h"
 #include "data/performancesfile.h"
@@ -94,7 +96,8 @@ public:
     void openExisting(const QString& path);
     /**
      * Runs every check of openExisting on `path` and lets the file go again: throws as it would,
-     * and changes nothing, neither the open log nor the current directory.
+     * and changes nothing, neither the open log nor the current directory. Like every open, it
+     * finishes or rolls back an import into `path` that a crash cut short.
      */
     void checkOpenable(const QString& path) const;
     /**
@@ -127,16 +130,13 @@ public:
     void applyChange(const LogChange& change, LogChange::Direction direction);
 
     /**
-     * Creates the routes of `records` in the routes file, one number each in order, and announces
-     * each, then one routesBatchDone; returns their numbers. Nothing is written to a log that cannot
-     * take a change.
+     * Stores `batch` as one change: its new routes and its performances are all on disk, or none
+     * of them (a crash meanwhile leaves an intent record that the next open of the log acts on;
+     * see BatchWriter). Nothing is written to a log that cannot take a change. Then each new route
+     * is announced, then one routesBatchDone, then each performance as a save announces it, each
+     * moved route best once. Not part of the history.
      */
-    std::vector<quint16> addRoutes(const std::vector<RouteRecord>& records);
-    /**
-     * Appends `performances` to the log in one write and announces each as a save does, each moved
-     * route best once; returns the index of the first. Not part of the history.
-     */
-    std::uint32_t appendPerformances(const std::vector<Performance>& performances);
+    BatchWriter::Written importBatch(const LogBatch& batch);
 
     void loadRoutes();
     std::optional<Route> findRouteByNumber(quint16 number) const;
@@ -246,6 +246,8 @@ private:
     /** Brings the indexes up to date with a performance now at `index` and tells the windows. */
     void announceStored(const Performance& performance, std::uint32_t index, Stored stored);
     void announceRemoved(std::uint32_t index);
+    void announceNewRoutes(const std::vector<RouteRecord>& records, quint16 firstNumber);
+    void announceAppended(const std::vector<Performance>& performances, std::uint32_t first);
     void recordChange(const LogChange& change);
     /** "12 Mar 2026 on Hill loop". */
     QString describe(const Performance& performance) const;

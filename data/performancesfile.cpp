@@ -55,6 +55,11 @@ QString PerformancesFile::path() const
     return m_file.path();
 }
 
+QString PerformancesFile::absolutePath() const
+{
+    return m_file.absolutePath();
+}
+
 std::uint32_t PerformancesFile::count() const
 {
     return m_file.count();
@@ -141,11 +146,35 @@ QString PerformancesFile::directoryPart(const QString& path)
 
 std::uint32_t PerformancesFile::appendMany(const std::vector<Performance>& performances)
 {
+    return appendEncoded(performances, false);
+}
+
+std::uint32_t PerformancesFile::appendHidden(const std::vector<Performance>& performances)
+{
+    return appendEncoded(performances, true);
+}
+
+std::uint32_t PerformancesFile::appendEncoded(const std::vector<Performance>& performances, bool hidden)
+{
     std::vector<char> bytes(performances.size() * PerformanceRecord::kSize);
-    for (std::size_t i = 0; i < performances.size(); ++i)
-        performances[i].encode(bytes.data() + i * PerformanceRecord::kSize);
+    for (std::size_t i = 0; i < performances.size(); ++i) {
+        char* record = bytes.data() + i * PerformanceRecord::kSize;
+        performances[i].encode(record);
+        if (hidden)
+            record[PerformanceRecord::kStatus] = static_cast<char>(PerformanceRecord::kDeleted);
+    }
     const std::uint32_t first = m_file.count();
     if (!performances.empty())
         m_file.writeMany(first, static_cast<std::uint32_t>(performances.size()), bytes.data());
     return first;
+}
+
+void PerformancesFile::setLive(std::uint32_t first, std::uint32_t n, bool live)
+{
+    m_file.writeStatus(first, n, live ? 0 : PerformanceRecord::kDeleted);
+}
+
+bool PerformancesFile::cutOffTail(std::uint32_t first, std::uint32_t end)
+{
+    return m_file.cutOffTail(first, end);
 }

@@ -30,6 +30,8 @@ public:
     bool isOpen() const;
     bool isReadOnly() const;
     QString path() const;
+    /** The log's path made absolute when it was opened. */
+    QString absolutePath() const;
     /** Whether the open log is still the file its path names; see RecordFile::presence. */
     RecordFile::Presence presence() const;
     /** Whether `path` names the open log itself; see RecordFile::isFileAt. */
@@ -41,6 +43,15 @@ public:
     std::uint32_t append(const Performance& performance);
     /** Appends `performances` in one write and one sync; returns the index of the first. */
     std::uint32_t appendMany(const std::vector<Performance>& performances);
+    /**
+     * Appends `performances` in one write and one sync as deleted records, which every reader
+     * passes over, so they count for nothing until `setLive`; returns the index of the first.
+     */
+    std::uint32_t appendHidden(const std::vector<Performance>& performances);
+    /** Makes records first to first + n - 1 live (status 0) or deleted, in one pass. */
+    void setLive(std::uint32_t first, std::uint32_t n, bool live);
+    /** Cuts the log back to `first` records when they and records up to `end` are its end; see RecordFile::cutOffTail. */
+    bool cutOffTail(std::uint32_t first, std::uint32_t end);
     void markDeleted(std::uint32_t index);
     /** Whether any record is not deleted, a damaged one included: what deleting the file would lose. */
     bool hasLiveRecord() const;
@@ -73,6 +84,8 @@ public:
     static QString directoryPart(const QString& path);
 
 private:
+    std::uint32_t appendEncoded(const std::vector<Performance>& performances, bool hidden);
+
     RecordFile m_file;
 };
 

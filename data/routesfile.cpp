@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 
@@ -87,15 +88,54 @@ void RoutesFile::write(quint16 number, const RouteRecord& record)
     m_file.write(number, bytes);
 }
 
-quint16 RoutesFile::append(const RouteRecord& record)
+void RoutesFile::requireRoomFor(std::uint32_t n) const
 {
     // A number past 65,535 would wrap onto route 0 and take over its performances.
-    if (m_file.count() >= kMaxRoutes)
+    const std::uint32_t count = m_file.count();
+    if (count >= kMaxRoutes)
         throw CError(QStringLiteral("Could not add a route to %1: it already holds %2 routes, the most a routes file can number")
                          .arg(m_file.path()).arg(kMaxRoutes));
+    if (n > kMaxRoutes - count)
+        throw CError(QStringLiteral("Could not add %1 routes to %2: it holds %3 routes and can number only %4")
+                         .arg(n).arg(m_file.path()).arg(count).arg(kMaxRoutes));
+}
+
+quint16 RoutesFile::append(const RouteRecord& record)
+{
+    requireRoomFor(1);
     char bytes[RouteLayout::kSize];
     record.encode(bytes);
     return static_cast<quint16>(m_file.append(bytes));
+}
+
+std::uint32_t RoutesFile::recordCount() const
+{
+    return m_file.count();
+}
+
+quint16 RoutesFile::appendHidden(const std::vector<RouteRecord>& records)
+{
+    requireRoomFor(static_cast<std::uint32_t>(std::min<std::size_t>(records.size(), kMaxRoutes + 1)));
+    const std::uint32_t first = m_file.count();
+    std::vector<char> bytes(records.size() * RouteLayout::kSize);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        char* record = bytes.data() + i * RouteLayout::kSize;
+        records[i].encode(record);
+        record[RouteLayout::kStatus] = static_cast<char>(RouteLayout::kDeleted);
+    }
+    if (!records.empty())
+        m_file.writeMany(first, static_cast<std::uint32_t>(records.size()), bytes.data());
+    return static_cast<quint16>(first);
+}
+
+void RoutesFile::setLive(std::uint32_t first, std::uint32_t n, bool live)
+{
+    m_file.writeStatus(first, n, live ? 0 : RouteLayout::kDeleted);
+}
+
+bool RoutesFile::cutOffTail(std::uint32_t first, std::uint32_t end)
+{
+    return m_file.cutOffTail(first, end);
 }
 
 void RoutesFile::markDeleted(quint16 number)

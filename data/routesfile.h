@@ -44,9 +44,24 @@ public:
     void write(quint16 number, const RouteRecord& record);
     /** Appends `record` and returns its number; raises CError when no number is left. */
     quint16 append(const RouteRecord& record);
+    /** Records in the file, past the last number too: where the next append goes. */
+    std::uint32_t recordCount() const;
+    /**
+     * Appends `records` in one write and one sync as deleted routes, which every reader passes
+     * over, so they count for nothing until `setLive`; returns the number of the first. Raises
+     * CError, writing nothing, when a number would be past the last.
+     */
+    quint16 appendHidden(const std::vector<RouteRecord>& records);
+    /** Makes routes first to first + n - 1 live (status 0) or deleted, in one pass. */
+    void setLive(std::uint32_t first, std::uint32_t n, bool live);
+    /** Cuts the file back to `first` routes when they and routes up to `end` are its end; see RecordFile::cutOffTail. */
+    bool cutOffTail(std::uint32_t first, std::uint32_t end);
     void markDeleted(quint16 number);
     /** The record of route `number`, deleted or not. */
     RouteRecord read(quint16 number) const;
+
+    /** Raises CError unless `n` more routes fit below the last number. */
+    void requireRoomFor(std::uint32_t n) const;
 
 private:
     RecordFile m_file;

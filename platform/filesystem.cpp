@@ -130,6 +130,32 @@ void copyToNewFile(const QString& source, const QString& target)
     syncDirectoryOf(target);
 }
 
+QByteArray readWholeFile(const QString& path)
+{
+    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw CError::fromErrno(QStringLiteral("Could not read"), path, errno);
+    constexpr qsizetype kChunk = 64 * 1024;
+    QByteArray bytes;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode))
+        bytes.reserve(static_cast<qsizetype>(info.st_size) + 1);
+    qsizetype size = 0;
+    for (;;) {
+        bytes.resize(size + kChunk);
+        const ssize_t got = ::read(fd.get(), bytes.data() + size, kChunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw CError::fromErrno(QStringLiteral("Could not read"), path, errno);
+        if (got == 0)
+            break;
+        size += got;
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
 void writeToDescriptor(int fd, const QString& name, const Writer& write)
 {
     DescriptorDevice device(fd);

@@ -26,6 +26,13 @@ std::uint64_t directorySyncCount();
  */
 void copyToNewFile(const QString& source, const QString& target);
 
+/**
+ * The whole contents of the file at `path`, read to its end. Raises CError naming `path` and
+ * the system's reason when it cannot be opened or any read fails, even after part of it was
+ * read: a caller never takes the part for the whole.
+ */
+QByteArray readWholeFile(const QString& path);
+
 /** What writes a file's bytes to the device it is given; it raises CError when it fails. */
 using Writer = std::function<void(QIODevice& out)>;
 

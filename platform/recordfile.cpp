@@ -205,6 +205,12 @@ QString RecordFile::path() const
     return m_fd >= 0 ? m_path : QString();
 }
 
+QString RecordFile::absolutePath() const
+{
+    std::lock_guard guard(m_mutex);
+    return m_absolutePath;
+}
+
 std::uint32_t RecordFile::count() const
 {
     std::lock_guard guard(m_mutex);
@@ -317,6 +323,44 @@ void RecordFile::markDeleted(std::uint32_t index)
     if (!writeFully(m_fd, &deleted, 1, static_cast<off_t>(index) * static_cast<off_t>(m_recordSize)))
         fail(QStringLiteral("Could not write to"), errno);
     syncLocked();
+}
+
+void RecordFile::writeStatus(std::uint32_t first, std::uint32_t n, unsigned char status)
+{
+    std::lock_guard guard(m_mutex);
+    requireWritable("write");
+    const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + n, countLocked()));
+    if (first >= end)
+        return;
+    std::vector<char> block(std::size_t{std::min(kBlockRecords, end - first)} * m_recordSize);
+    for (std::uint32_t index = first; index < end;) {
+        const std::uint32_t records = std::min(kBlockRecords, end - index);
+        const std::size_t bytes = std::size_t{records} * m_recordSize;
+        const off_t offset = static_cast<off_t>(index) * static_cast<off_t>(m_recordSize);
+        std::size_t done = 0;
+        if (!readFully(m_fd, block.data(), bytes, offset, &done))
+            fail(QStringLiteral("Could not read"), errno);
+        for (std::uint32_t i = 0; i < records; ++i)
+            block[std::size_t{i} * m_recordSize] = static_cast<char>(status);
+        if (!writeFully(m_fd, block.data(), bytes, offset))
+            fail(QStringLiteral("Could not write to"), errno);
+        index += records;
+    }
+    syncLocked();
+}
+
+bool RecordFile::cutOffTail(std::uint32_t first, std::uint32_t end)
+{
+    std::lock_guard guard(m_mutex);
+    requireWritable("cut back");
+    const std::uint64_t size = sizeLocked();
+    const std::uint64_t kept = std::uint64_t{first} * m_recordSize;
+    if (size < kept || size > std::uint64_t{end} * m_recordSize)
+        return false;
+    if (size > kept && ::ftruncate(m_fd, static_cast<off_t>(kept)) != 0)
+        fail(QStringLiteral("Could not cut back"), errno);
+    syncLocked();
+    return true;
 }
 
 bool RecordFile::find(const std::function<bool(const char*)>& test) const

@@ -43,6 +43,8 @@ public:
     bool isOpen() const;
     bool isReadOnly() const;
     QString path() const;
+    /** The path made absolute when the file was opened, whatever the current directory is now. */
+    QString absolutePath() const;
     /**
      * Whether another program has deleted the open file or put another file in its place: the
      * changes of a file with no name are lost when it is closed.
@@ -67,6 +69,19 @@ public:
     std::uint32_t append(const char* record);
     /** Marks record `index` deleted (first byte 1) in place; the file keeps its size. */
     void markDeleted(std::uint32_t index);
+    /**
+     * Writes `status` into the first byte of records first to first + n - 1 (those that exist),
+     * a block at a time under the lock, and flushes them: no reader of this object sees some of
+     * them changed and others not. The other bytes are written back as they were read, so a
+     * write that fails part way changes status bytes only.
+     */
+    void writeStatus(std::uint32_t first, std::uint32_t n, unsigned char status);
+    /**
+     * When the file ends within records first to end - 1 (an unfinished record included), cuts
+     * it back to `first` records and flushes it; returns whether it did. A file that holds more,
+     * or fewer than `first` records, is left as it is.
+     */
+    bool cutOffTail(std::uint32_t first, std::uint32_t end);
     /** How many records a bulk reader takes in one positioned read. */
     static constexpr std::uint32_t kBlockRecords = 4096;
 

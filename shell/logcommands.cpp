@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -106,38 +105,43 @@ void exportCsv(QWidget* window, LogStore& log, const DateKey& key)
     showStatus(window, QStringLiteral("Exported to %1").arg(path));
 }
 
-/** Reads and checks the whole file first, with a progress bar, so that a bad line stores nothing. */
+/**
+ * Reads and checks the whole file first, with a progress bar, so that a file that cannot be read
+ * to its end or a bad line stores nothing; then stores every line as one change.
+ */
 void importCsv(QWidget* window, LogStore& log)
 {
     const QString path = QFileDialog::getOpenFileName(window, QStringLiteral("Import CSV"), QString(), QStringLiteral("CSV files (*.csv);;All files (*)"));
     if (path.isEmpty())
         return;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        throw CError(QStringLiteral("Could not read %1: %2").arg(path, in.errorString()));
-    const QByteArray bytes = in.readAll();
-
     QProgressDialog progress(QStringLiteral("Reading %1...").arg(path), QStringLiteral("Cancel"), 0, 1000, window);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
-    const auto step = [&progress, &bytes](qint64 read) {
-        progress.setValue(static_cast<int>(read * 1000 / std::max<qint64>(1, bytes.size())));
+    const auto step = [&progress](qint64 read, qint64 total) {
+        progress.setValue(static_cast<int>(read * 1000 / std::max<qint64>(1, total)));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return !progress.wasCanceled();
     };
-    const LogCsv::ParsedImport parsed = LogCsv::parse(bytes, log.routes(), readDistanceUnit(), step);
-    progress.reset();
-    if (parsed.error) {
-        if (parsed.error->line > 0)
-            Messages::whoa(window, QStringLiteral("Nothing was imported from %1.\n%2").arg(path, parsed.error->text()));
+    CsvImport::FileOutcome outcome;
+    try {
+        outcome = CsvImport(log).importFile(path, readDistanceUnit(), step);
+    } catch (const CError& error) {
+        progress.reset();
+        Messages::whoa(window, QStringLiteral("Nothing was imported from %1.\n%2").arg(path, error.text()));
         return;
     }
-    const CsvImport::Outcome outcome = CsvImport(log).store(parsed.rows);
+    progress.reset();
+    if (outcome.error) {
+        if (outcome.error->line > 0)
+            Messages::whoa(window, QStringLiteral("Nothing was imported from %1.\n%2").arg(path, outcome.error->text()));
+        return;
+    }
     const auto counted = [](std::uint32_t n, const char* one, const char* many) {
         return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
     };
     showStatus(window, QStringLiteral("Imported %1 and %2")
-                           .arg(counted(outcome.performances, "performance", "performances"), counted(outcome.routesCreated, "new route", "new routes")));
+                           .arg(counted(outcome.stored.performances, "performance", "performances"),
+                                counted(outcome.stored.routesCreated, "new route", "new routes")));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // `korvalo --import-activities LOG PATH...`: a season of files from one folder goes in, a second
-// import adds nothing, an unreadable file makes the status 1 without stopping the others, and a
-// log that Korvalo holds open is left alone. The last case runs the program itself.
+// import adds nothing, an unreadable file makes the status 1 without stopping the others, a disk
+// that fills stores none of the import, and a log that Korvalo holds open is left alone. The last
+// case runs the program itself.
 
 #include "activitytestkit.h"
+#include "filesizelimit.h"
 #include "scratchdirectory.h"
 
 #include "data/activityimportcommand.h"
@@ -135,6 +137,25 @@ private slots:
         QCOMPARE(run.status, 1);
         QVERIFY2(run.out.startsWith(damagedPath + QStringLiteral(": not read: FIT file damaged: checksum\n")), qPrintable(run.out));
         QVERIFY2(run.out.endsWith(QStringLiteral("1 performance imported, 0 new routes, 0 skipped; 1 file not read\n")), qPrintable(run.out));
+    }
+
+    void aFullDiskStoresNoneOfTheImport()
+    {
+        const QString routes = m_scratch.path(QStringLiteral("log/routes.dat"));
+        const QByteArray logBefore = readFile(m_log);
+        const QByteArray routesBefore = readFile(routes);
+        // One onto Canal, one onto a new route; the log has room for one record only.
+        const QString canal = writeIn(m_scratch, QStringLiteral("i.gpx"), gpx(northwardRun(utc(2026, 5, 4, 17, 0), 451, 51.5, -0.1, 0.0001, 4)));
+        const QString longer = writeIn(m_scratch, QStringLiteral("j.gpx"), gpx(northwardRun(utc(2026, 5, 5, 17, 0), 901, 51.5, -0.1, 0.0001, 4)));
+        CommandRun run;
+        {
+            const FileSizeLimit limit(static_cast<rlim_t>(logBefore.size() + PerformanceRecord::kSize));
+            run = runImport(m_log, {canal, longer});
+        }
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("File too large")), qPrintable(run.err));
+        QCOMPARE(readFile(m_log), logBefore);
+        QCOMPARE(readFile(routes), routesBefore);
     }
 
     void aLogOpenInKorvaloIsLeftAlone()
