@@ -13,7 +13,7 @@ class LogStore;
 /**
  * Stores a planned import of activities as one change (LogStore::importBatch): the new routes
  * that activities go onto and one performance an activity, all of them or, on a failure (CError)
- * or a crash, none.
+ * or a crash, none. It is one step of the history, which an undo takes back whole.
  */
 namespace ActivityImport {
 

@@ -16,7 +16,7 @@ class LogStore;
  * Stores checked import lines in the open log as one change: the routes they name that do not
  * exist are created with the distance given, and the performances are added, all or none of
  * them (LogStore::importBatch). Each new route and performance is announced as a save announces
- * it. An import is not part of the history.
+ * it. An import is one step of the history, which an undo takes back whole.
  */
 class CsvImport final {
 public:

@@ -1,5 +1,6 @@
 #include "data/logstore.h"
 
+#include "data/batchundo.h"
 #include "data/foreignfileerror.h"
 #include "data/loghistory.h"
 #include "data/rankline.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 
 const QString LogStore::kUntitledHeldText = QStringLiteral("Korvalo is already running with the untitled log.");
@@ -55,6 +55,15 @@ const QString kDeleted = QStringLiteral("The log %1 has been deleted or moved aw
                                         "saved: a change would be lost with it. Save as keeps the open log under a new name.");
 const QString kReplaced = QStringLiteral("Another file has taken the place of the log %1, so nothing was saved: a change "
                                          "would go to a log that nobody can open again. Save as keeps the open log under a new name.");
+
+/** "import of 12 performances and 3 new routes". */
+QString importDescription(std::uint32_t performances, std::uint32_t routes)
+{
+    QString text = QStringLiteral("import of %1 performance%2").arg(performances).arg(performances == 1 ? "" : "s");
+    if (routes > 0)
+        text += QStringLiteral(" and %1 new route%2").arg(routes).arg(routes == 1 ? "" : "s");
+    return text;
+}
 
 } // namespace
 
@@ -266,29 +275,6 @@ PerformancesFile& LogStore::changeableFile()
     return *m_file;
 }
 
-std::vector<quint16> LogStore::reindex(std::uint32_t index, const Performance* performance)
-{
-    // The routes whose best may move: the one the record was ranked under and the one it is now on.
-    std::vector<quint16> touched;
-    if (const std::optional<quint16> oldRoute = m_routeTimes.routeOf(index))
-        touched.push_back(*oldRoute);
-    if (performance && (touched.empty() || touched.front() != performance->routeNumber))
-        touched.push_back(performance->routeNumber);
-    std::vector<std::optional<RouteTimes::Timed>> bestsBefore;
-    for (const quint16 route : touched)
-        bestsBefore.push_back(m_routeTimes.bestOf(route));
-    if (performance)
-        m_routeTimes.store(index, *performance);
-    else
-        m_routeTimes.remove(index);
-    std::vector<quint16> moved;
-    for (std::size_t i = 0; i < touched.size(); ++i) {
-        if (m_routeTimes.bestOf(touched[i]) != bestsBefore[i])
-            moved.push_back(touched[i]);
-    }
-    return moved;
-}
-
 void LogStore::announceMovedBests(const std::vector<quint16>& routes)
 {
     for (const quint16 route : routes)
@@ -357,7 +343,7 @@ void LogStore::deletePerformance(std::uint32_t index)
 
 void LogStore::announceStored(const Performance& performance, std::uint32_t index, Stored stored)
 {
-    const std::vector<quint16> moved = reindex(index, &performance);
+    const std::vector<quint16> moved = m_routeTimes.replace(index, &performance);
     m_yearMonths.add(performance.date);
     if (stored == Stored::Added)
         emit performanceAdded(performance, index);
@@ -369,7 +355,7 @@ void LogStore::announceStored(const Performance& performance, std::uint32_t inde
 
 void LogStore::announceRemoved(std::uint32_t index)
 {
-    const std::vector<quint16> moved = reindex(index, nullptr);
+    const std::vector<quint16> moved = m_routeTimes.replace(index, nullptr);
     emit performanceRemoved(index);
     announceMovedBests(moved);
 }
@@ -419,7 +405,27 @@ void LogStore::applyChange(const LogChange& change, LogChange::Direction directi
     case LogChange::Kind::RouteDeleted:
         applyToRoute(change, direction);
         return;
+    case LogChange::Kind::Imported:
+        applyToImport(file, change.imported, direction);
+        return;
     }
+}
+
+void LogStore::applyToImport(PerformancesFile& file, const ImportedRange& range, LogChange::Direction direction)
+{
+    if (direction == LogChange::Direction::Forward) {
+        const BatchUndo::MadeAgain made = BatchUndo::makeAgain(file, range);
+        announceNewRoutes(made.routes, range.firstRoute);
+        announceAppended(made.performances, range.first);
+        return;
+    }
+    const BatchUndo::TakenBack taken = BatchUndo::takeBack(file, range);
+    const std::vector<quint16> moved = m_routeTimes.removeRange(range.first, range.count);
+    for (const std::uint32_t index : taken.removed)
+        emit performanceRemoved(index);
+    announceMovedBests(moved);
+    for (std::uint32_t i = 0; i < range.routeCount; ++i)
+        removeRoute(static_cast<quint16>(range.firstRoute + i));
 }
 
 void LogStore::applyToRoute(const LogChange& change, LogChange::Direction direction)
@@ -452,9 +458,19 @@ void LogStore::removeRouteRecord(quint16 number)
 
 BatchWriter::Written LogStore::importBatch(const LogBatch& batch)
 {
-    BatchWriter::Written written = BatchWriter::write(changeableFile(), RoutesFile::currentPath(), batch);
+    const QString routesPath = RoutesFile::currentPath();
+    BatchWriter::Written written = BatchWriter::write(changeableFile(), routesPath, batch);
     announceNewRoutes(batch.routes, written.firstRoute);
     announceAppended(written.performances, written.firstIndex);
+    if (batch.performances.empty() && batch.routes.empty())
+        return written;
+    const auto count = static_cast<std::uint32_t>(written.performances.size());
+    const auto routes = static_cast<std::uint32_t>(batch.routes.size());
+    recordChange(LogChange{.kind = LogChange::Kind::Imported,
+                           .index = written.firstIndex,
+                           .description = importDescription(count, routes),
+                           .imported = {.first = written.firstIndex, .count = count, .firstRoute = written.firstRoute,
+                                        .routeCount = routes, .routesPath = routesPath}});
     return written;
 }
 
@@ -472,24 +488,13 @@ void LogStore::announceNewRoutes(const std::vector<RouteRecord>& records, quint1
 
 void LogStore::announceAppended(const std::vector<Performance>& performances, std::uint32_t first)
 {
-    std::vector<quint16> touched;
-    for (const Performance& p : performances) {
-        if (std::find(touched.begin(), touched.end(), p.routeNumber) == touched.end())
-            touched.push_back(p.routeNumber);
-    }
-    std::vector<std::optional<RouteTimes::Timed>> bestsBefore;
-    for (const quint16 route : touched)
-        bestsBefore.push_back(m_routeTimes.bestOf(route));
-    m_routeTimes.storeNew(first, performances);
+    const std::vector<quint16> moved = m_routeTimes.storeNew(first, performances);
     for (std::size_t i = 0; i < performances.size(); ++i) {
         m_yearMonths.add(performances[i].date);
         emit performanceAdded(performances[i], static_cast<std::uint32_t>(first + i));
         emit performanceDated(performances[i].date);
     }
-    for (std::size_t i = 0; i < touched.size(); ++i) {
-        if (m_routeTimes.bestOf(touched[i]) != bestsBefore[i])
-            emit routeBestChanged(touched[i]);
-    }
+    announceMovedBests(moved);
 }
 
 void LogStore::loadRoutes()

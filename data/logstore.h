@@ -134,7 +134,9 @@ public:
      * of them (a crash meanwhile leaves an intent record that the next open of the log acts on;
      * see BatchWriter). Nothing is written to a log that cannot take a change. Then each new route
      * is announced, then one routesBatchDone, then each performance as a save announces it, each
-     * moved route best once. Not part of the history.
+     * moved route best once. The import is one change of the history: an undo takes all of it
+     * back (its records are marked deleted, each keeping its slot, and its new routes with them)
+     * and a redo makes all of it again, with the signals of its removal or of the import itself.
      */
     BatchWriter::Written importBatch(const LogBatch& batch);
 
@@ -239,8 +241,6 @@ private:
      * nothing of the log's directory, routes.dat included, is changed from a log opened for reading.
      */
     void refuseIfReadOnly() const;
-    /** Puts `performance` (none: deleted) at `index` into the route times; returns the routes whose best moved. */
-    std::vector<quint16> reindex(std::uint32_t index, const Performance* performance);
     void announceMovedBests(const std::vector<quint16>& routes);
     enum class Stored { Added, Changed };
     /** Brings the indexes up to date with a performance now at `index` and tells the windows. */
@@ -252,6 +252,7 @@ private:
     /** "12 Mar 2026 on Hill loop". */
     QString describe(const Performance& performance) const;
     void applyToRoute(const LogChange& change, LogChange::Direction direction);
+    void applyToImport(PerformancesFile& file, const ImportedRange& range, LogChange::Direction direction);
     void restoreRoute(quint16 number, const RouteRecord& record);
     void removeRouteRecord(quint16 number);
 

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 PerformancesFile::PerformancesFile() : m_file(PerformanceRecord::kSize) {}
 
 void PerformancesFile::open(const QString& path, RecordFile::OpenMode mode, RecordFile::Access access)
@@ -100,12 +102,43 @@ bool PerformancesFile::hasLiveRecord() const
 
 bool PerformancesFile::usesRoute(quint16 number) const
 {
+    return findUserOfRoutes(number, 1, 0, 0).has_value();
+}
+
+std::optional<std::uint32_t> PerformancesFile::findUserOfRoutes(quint16 firstRoute, std::uint32_t routes, std::uint32_t first,
+                                                                std::uint32_t end) const
+{
     // A deleted record holds no route. A damaged one stays in the file as it is, and so must the
     // route it names: once the record is mended it is to find its route again.
-    return m_file.find([number](const char* record) {
-        return static_cast<unsigned char>(record[PerformanceRecord::kStatus]) != PerformanceRecord::kDeleted
-            && LittleEndian::u16(record + PerformanceRecord::kRoute) == number;
+    std::optional<std::uint32_t> user;
+    m_file.forEachBlock(0, m_file.count(), [&](std::uint32_t firstIndex, const char* records, std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* record = records + std::size_t{i} * PerformanceRecord::kSize;
+            const std::uint32_t index = firstIndex + i;
+            if (static_cast<unsigned char>(record[PerformanceRecord::kStatus]) == PerformanceRecord::kDeleted || (index >= first && index < end))
+                continue;
+            const std::uint32_t route = LittleEndian::u16(record + PerformanceRecord::kRoute);
+            if (route >= firstRoute && route - firstRoute < routes) {
+                user = index;
+                return false;
+            }
+        }
+        return true;
     });
+    return user;
+}
+
+std::vector<Performance> PerformancesFile::readMany(std::uint32_t first, std::uint32_t n) const
+{
+    std::vector<Performance> performances;
+    const auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + n, m_file.count()));
+    performances.reserve(end > first ? end - first : 0);
+    m_file.forEachBlock(first, end, [&performances](std::uint32_t, const char* records, std::uint32_t got) {
+        for (std::uint32_t i = 0; i < got; ++i)
+            performances.push_back(Performance::decode(records + std::size_t{i} * PerformanceRecord::kSize));
+        return true;
+    });
+    return performances;
 }
 
 void PerformancesFile::copyTo(const QString& target) const
@@ -169,9 +202,14 @@ std::uint32_t PerformancesFile::appendEncoded(const std::vector<Performance>& pe
     return first;
 }
 
-void PerformancesFile::setLive(std::uint32_t first, std::uint32_t n, bool live)
+RecordFile::StatusBytes PerformancesFile::setLive(std::uint32_t first, std::uint32_t n, bool live)
 {
-    m_file.writeStatus(first, n, live ? 0 : PerformanceRecord::kDeleted);
+    return m_file.writeStatus(first, n, live ? 0 : PerformanceRecord::kDeleted);
+}
+
+void PerformancesFile::putBackStatus(std::uint32_t first, const RecordFile::StatusBytes& statuses)
+{
+    m_file.putBackStatus(first, statuses);
 }
 
 bool PerformancesFile::cutOffTail(std::uint32_t first, std::uint32_t end)

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,8 +49,13 @@ public:
      * passes over, so they count for nothing until `setLive`; returns the index of the first.
      */
     std::uint32_t appendHidden(const std::vector<Performance>& performances);
-    /** Makes records first to first + n - 1 live (status 0) or deleted, in one pass. */
-    void setLive(std::uint32_t first, std::uint32_t n, bool live);
+    /**
+     * Makes records first to first + n - 1 live (status 0) or deleted, in one pass, all of them or,
+     * on a failure (CError), none; returns the status bytes they had.
+     */
+    RecordFile::StatusBytes setLive(std::uint32_t first, std::uint32_t n, bool live);
+    /** Gives records first on back the status bytes that `setLive` returned. */
+    void putBackStatus(std::uint32_t first, const RecordFile::StatusBytes& statuses);
     /** Cuts the log back to `first` records when they and records up to `end` are its end; see RecordFile::cutOffTail. */
     bool cutOffTail(std::uint32_t first, std::uint32_t end);
     void markDeleted(std::uint32_t index);
@@ -60,6 +66,13 @@ public:
      * lists leave it out, but it stays in the file and still names the route.
      */
     bool usesRoute(quint16 number) const;
+    /**
+     * The first record outside first to end - 1 that is not deleted, a damaged one included, and
+     * refers to one of routes firstRoute to firstRoute + routes - 1; none when there is none.
+     */
+    std::optional<std::uint32_t> findUserOfRoutes(quint16 firstRoute, std::uint32_t routes, std::uint32_t first, std::uint32_t end) const;
+    /** Records first to first + n - 1 (those that exist) as they are stored, deleted ones included, read a block at a time. */
+    std::vector<Performance> readMany(std::uint32_t first, std::uint32_t n) const;
 
     /**
      * Calls visit(index, performance) for every live record with first <= index < end, in index

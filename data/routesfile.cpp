@@ -128,9 +128,14 @@ quint16 RoutesFile::appendHidden(const std::vector<RouteRecord>& records)
     return static_cast<quint16>(first);
 }
 
-void RoutesFile::setLive(std::uint32_t first, std::uint32_t n, bool live)
+RecordFile::StatusBytes RoutesFile::setLive(std::uint32_t first, std::uint32_t n, bool live)
 {
-    m_file.writeStatus(first, n, live ? 0 : RouteLayout::kDeleted);
+    return m_file.writeStatus(first, n, live ? 0 : RouteLayout::kDeleted);
+}
+
+void RoutesFile::putBackStatus(std::uint32_t first, const RecordFile::StatusBytes& statuses)
+{
+    m_file.putBackStatus(first, statuses);
 }
 
 bool RoutesFile::cutOffTail(std::uint32_t first, std::uint32_t end)

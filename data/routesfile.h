@@ -52,8 +52,13 @@ public:
      * CError, writing nothing, when a number would be past the last.
      */
     quint16 appendHidden(const std::vector<RouteRecord>& records);
-    /** Makes routes first to first + n - 1 live (status 0) or deleted, in one pass. */
-    void setLive(std::uint32_t first, std::uint32_t n, bool live);
+    /**
+     * Makes routes first to first + n - 1 live (status 0) or deleted, in one pass, all of them or,
+     * on a failure (CError), none; returns the status bytes they had.
+     */
+    RecordFile::StatusBytes setLive(std::uint32_t first, std::uint32_t n, bool live);
+    /** Gives routes first on back the status bytes that `setLive` returned. */
+    void putBackStatus(std::uint32_t first, const RecordFile::StatusBytes& statuses);
     /** Cuts the file back to `first` routes when they and routes up to `end` are its end; see RecordFile::cutOffTail. */
     bool cutOffTail(std::uint32_t first, std::uint32_t end);
     void markDeleted(quint16 number);

@@ -229,11 +229,38 @@ void RouteTimes::store(std::uint32_t index, const Performance& performance)
     m_best[performance.routeNumber] = keys.front();
 }
 
-void RouteTimes::storeNew(std::uint32_t first, const std::vector<Performance>& performances)
+std::vector<quint16> RouteTimes::replace(std::uint32_t index, const Performance* performance)
+{
+    std::vector<quint16> touched;
+    if (const std::optional<quint16> oldRoute = routeOf(index))
+        touched.push_back(*oldRoute);
+    if (performance && (touched.empty() || touched.front() != performance->routeNumber))
+        touched.push_back(performance->routeNumber);
+    std::vector<std::optional<Timed>> bestsBefore;
+    for (const quint16 route : touched)
+        bestsBefore.push_back(bestOf(route));
+    if (performance)
+        store(index, *performance);
+    else
+        remove(index);
+    std::vector<quint16> moved;
+    for (std::size_t i = 0; i < touched.size(); ++i) {
+        if (bestOf(touched[i]) != bestsBefore[i])
+            moved.push_back(touched[i]);
+    }
+    return moved;
+}
+
+std::vector<quint16> RouteTimes::storeNew(std::uint32_t first, const std::vector<Performance>& performances)
 {
     settle();
     // Each touched route's new keys go after its sorted ones, are sorted, and merged in once.
-    std::vector<std::pair<quint16, std::size_t>> touched; // route, its sorted size before
+    struct Touched {
+        quint16 route;
+        std::size_t sortedSize;
+        std::optional<Timed> bestBefore;
+    };
+    std::vector<Touched> touched;
     m_entries.resize(std::max(m_entries.size(), std::size_t{first} + performances.size()), Entry{0, 0, 0});
     for (std::size_t i = 0; i < performances.size(); ++i) {
         const Performance& p = performances[i];
@@ -243,17 +270,21 @@ void RouteTimes::storeNew(std::uint32_t first, const std::vector<Performance>& p
         if (seconds == 0)
             continue;
         std::vector<quint64>& keys = m_byRoute[p.routeNumber];
-        if (std::none_of(touched.begin(), touched.end(), [&p](const auto& t) { return t.first == p.routeNumber; }))
-            touched.emplace_back(p.routeNumber, keys.size());
+        if (std::none_of(touched.begin(), touched.end(), [&p](const Touched& t) { return t.route == p.routeNumber; }))
+            touched.push_back(Touched{.route = p.routeNumber, .sortedSize = keys.size(), .bestBefore = bestOf(p.routeNumber)});
         keys.push_back(keyOf(seconds, index));
     }
-    for (const auto& [route, sortedSize] : touched) {
-        std::vector<quint64>& keys = m_byRoute[route];
-        const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(sortedSize);
+    std::vector<quint16> moved;
+    for (const Touched& t : touched) {
+        std::vector<quint64>& keys = m_byRoute[t.route];
+        const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(t.sortedSize);
         std::sort(middle, keys.end());
         std::inplace_merge(keys.begin(), middle, keys.end());
-        m_best[route] = keys.front();
+        m_best[t.route] = keys.front();
+        if (bestOf(t.route) != t.bestBefore)
+            moved.push_back(t.route);
     }
+    return moved;
 }
 
 void RouteTimes::remove(std::uint32_t index)
@@ -270,14 +301,44 @@ void RouteTimes::remove(std::uint32_t index)
         const auto at = std::lower_bound(keys.begin(), keys.end(), key);
         if (at != keys.end() && *at == key)
             keys.erase(at);
-        if (keys.empty())
-            m_byRoute.erase(found);
-        else
-            m_best[route] = keys.front();
     }
-    if (!m_byRoute.contains(route))
-        m_best.erase(route);
+    keysRemoved(route);
     m_entries[index] = Entry{0, 0, 0};
+}
+
+void RouteTimes::keysRemoved(quint16 route)
+{
+    const auto found = m_byRoute.find(route);
+    if (found == m_byRoute.end() || found->second.empty()) {
+        if (found != m_byRoute.end())
+            m_byRoute.erase(found);
+        m_best.erase(route);
+        return;
+    }
+    m_best[route] = found->second.front();
+}
+
+std::vector<quint16> RouteTimes::removeRange(std::uint32_t first, std::uint32_t n)
+{
+    settle();
+    const auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(m_entries.size(), std::uint64_t{first} + n));
+    std::vector<quint16> touched;
+    for (std::uint32_t index = first; index < end; ++index) {
+        const Entry* entry = rankedEntry(index);
+        if (entry && std::find(touched.begin(), touched.end(), entry->route) == touched.end())
+            touched.push_back(entry->route);
+        m_entries[index] = Entry{0, 0, 0};
+    }
+    std::vector<quint16> moved;
+    for (const quint16 route : touched) {
+        const std::optional<Timed> bestBefore = bestOf(route);
+        if (const auto found = m_byRoute.find(route); found != m_byRoute.end())
+            std::erase_if(found->second, [first, end](quint64 key) { return indexOfKey(key) >= first && indexOfKey(key) < end; });
+        keysRemoved(route);
+        if (bestOf(route) != bestBefore)
+            moved.push_back(route);
+    }
+    return moved;
 }
 
 void RouteTimes::clear()

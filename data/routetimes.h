@@ -134,10 +134,24 @@ public:
 
     /** Takes the performance now stored at `index`, in place of what the index held there. */
     void store(std::uint32_t index, const Performance& performance);
-    /** Takes new performances stored at `first` on, sorting each route they touch once. */
-    void storeNew(std::uint32_t first, const std::vector<Performance>& performances);
+    /**
+     * Takes new performances stored at `first` on, sorting each route they touch once; returns
+     * the routes whose best that moved.
+     */
+    std::vector<quint16> storeNew(std::uint32_t first, const std::vector<Performance>& performances);
+    /**
+     * Takes `performance` (none: the record is deleted now) at `index` in place of what the index
+     * held there; returns the routes whose best that moved, the one the record ranked under and
+     * the one it is on now.
+     */
+    std::vector<quint16> replace(std::uint32_t index, const Performance* performance);
     /** Forgets the performance at `index` (deleted). */
     void remove(std::uint32_t index);
+    /**
+     * Forgets the performances at first to first + n - 1 (deleted together), going over each
+     * route they ranked under once; returns the routes whose best that moved.
+     */
+    std::vector<quint16> removeRange(std::uint32_t first, std::uint32_t n);
     void clear();
 
     /** Where the performance at `index` stands; none for a deleted or untimed one. */
@@ -168,6 +182,8 @@ private:
     static RouteKeys keysSortedTogether(const Entry* entries, std::size_t count);
     const std::vector<quint64>* keysOf(quint16 route) const;
 
+    /** Brings the best of `route` up to date once keys of it were taken out; a route left without keys leaves the tables. */
+    void keysRemoved(quint16 route);
     Timed timedOf(quint64 key) const;
     const Entry* rankedEntry(std::uint32_t index) const;
     /** Waits for the worker's sort, if one is running, and takes its result. */

@@ -325,11 +325,47 @@ void RecordFile::markDeleted(std::uint32_t index)
     syncLocked();
 }
 
-void RecordFile::writeStatus(std::uint32_t first, std::uint32_t n, unsigned char status)
+RecordFile::StatusBytes RecordFile::writeStatus(std::uint32_t first, std::uint32_t n, unsigned char status)
 {
     std::lock_guard guard(m_mutex);
     requireWritable("write");
-    const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + n, countLocked()));
+    const auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + n, countLocked()));
+    return replaceStatusLocked(first, end, [status](std::size_t) { return status; });
+}
+
+void RecordFile::putBackStatus(std::uint32_t first, const StatusBytes& statuses)
+{
+    std::lock_guard guard(m_mutex);
+    requireWritable("write");
+    const auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{first} + statuses.size(), countLocked()));
+    replaceStatusLocked(first, end, [&statuses](std::size_t i) { return statuses[i]; });
+}
+
+RecordFile::StatusBytes RecordFile::replaceStatusLocked(std::uint32_t first, std::uint32_t end,
+                                                        const std::function<unsigned char(std::size_t)>& statusOf)
+{
+    StatusBytes previous;
+    if (first >= end)
+        return previous;
+    previous.reserve(end - first);
+    try {
+        writeStatusLocked(first, end, statusOf, &previous);
+    } catch (const CError&) {
+        // `previous` holds the bytes of every block read so far, the one whose write failed too.
+        try {
+            writeStatusLocked(first, first + static_cast<std::uint32_t>(previous.size()), [&previous](std::size_t i) { return previous[i]; },
+                              nullptr);
+        } catch (const CError&) {
+            // The first failure is the one to report; a disk that fails again keeps what it took.
+        }
+        throw;
+    }
+    return previous;
+}
+
+void RecordFile::writeStatusLocked(std::uint32_t first, std::uint32_t end, const std::function<unsigned char(std::size_t)>& statusOf,
+                                   StatusBytes* previous)
+{
     if (first >= end)
         return;
     std::vector<char> block(std::size_t{std::min(kBlockRecords, end - first)} * m_recordSize);
@@ -340,8 +376,12 @@ void RecordFile::writeStatus(std::uint32_t first, std::uint32_t n, unsigned char
         std::size_t done = 0;
         if (!readFully(m_fd, block.data(), bytes, offset, &done))
             fail(QStringLiteral("Could not read"), errno);
-        for (std::uint32_t i = 0; i < records; ++i)
-            block[std::size_t{i} * m_recordSize] = static_cast<char>(status);
+        for (std::uint32_t i = 0; i < records; ++i) {
+            char& status = block[std::size_t{i} * m_recordSize];
+            if (previous)
+                previous->push_back(static_cast<unsigned char>(status));
+            status = static_cast<char>(statusOf(index - first + i));
+        }
         if (!writeFully(m_fd, block.data(), bytes, offset))
             fail(QStringLiteral("Could not write to"), errno);
         index += records;

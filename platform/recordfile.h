@@ -69,13 +69,18 @@ public:
     std::uint32_t append(const char* record);
     /** Marks record `index` deleted (first byte 1) in place; the file keeps its size. */
     void markDeleted(std::uint32_t index);
+    /** The first byte of each of a run of records, as writeStatus replaced them. */
+    using StatusBytes = std::vector<unsigned char>;
     /**
      * Writes `status` into the first byte of records first to first + n - 1 (those that exist),
      * a block at a time under the lock, and flushes them: no reader of this object sees some of
-     * them changed and others not. The other bytes are written back as they were read, so a
-     * write that fails part way changes status bytes only.
+     * them changed and others not. The other bytes are written back as they were read. A write
+     * or flush that fails part way puts back every status byte it had changed before it raises
+     * CError. Returns the status bytes it replaced, for putBackStatus.
      */
-    void writeStatus(std::uint32_t first, std::uint32_t n, unsigned char status);
+    StatusBytes writeStatus(std::uint32_t first, std::uint32_t n, unsigned char status);
+    /** Writes `statuses` back into the first byte of records first on, as writeStatus writes one status. */
+    void putBackStatus(std::uint32_t first, const StatusBytes& statuses);
     /**
      * When the file ends within records first to end - 1 (an unfinished record included), cuts
      * it back to `first` records and flushes it; returns whether it did. A file that holds more,
@@ -107,6 +112,14 @@ private:
     std::uint32_t countLocked() const;
     void writeLocked(std::uint32_t index, std::uint32_t n, const char* records, Sync sync);
     void syncLocked();
+    /**
+     * Sets the first byte of records first to end - 1 to statusOf(i) for the i-th of them, block
+     * by block, and flushes; appends what each held to `previous` as it reads it, when given.
+     */
+    void writeStatusLocked(std::uint32_t first, std::uint32_t end, const std::function<unsigned char(std::size_t)>& statusOf,
+                           StatusBytes* previous);
+    /** writeStatusLocked with its status function, put back as far as the disk lets after a failure. */
+    StatusBytes replaceStatusLocked(std::uint32_t first, std::uint32_t end, const std::function<unsigned char(std::size_t)>& statusOf);
     [[noreturn]] void fail(const QString& what, int errorNumber) const;
 
     const std::size_t m_recordSize;
