@@ -21,6 +21,7 @@
 
 #include <memory>
 
+using LogFixture::routeList;
 using LogFixture::run;
 
 namespace {
@@ -42,15 +43,6 @@ QByteArray performanceRecord(Performance performance, bool live)
 {
     performance.status = live ? 0 : PerformanceRecord::kDeleted;
     return TestLog::encoded(performance);
-}
-
-/** "number name" of every route in the table. */
-QStringList routeList(const LogStore& store)
-{
-    QStringList routes;
-    for (const Route& route : store.routes().all())
-        routes << QStringLiteral("%1 %2").arg(route.number).arg(route.name);
-    return routes;
 }
 
 /** Every name in `directory`, hidden ones too: a refused import leaves no file behind. */

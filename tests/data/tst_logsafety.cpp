@@ -8,6 +8,7 @@
 #include "data/logcsv.h"
 #include "data/logstore.h"
 #include "data/routesfile.h"
+#include "errortext.h"
 #include "platform/cerror.h"
 #include "platform/filesystem.h"
 #include "readonlyguard.h"
@@ -41,17 +42,6 @@ QByteArray routesOf(const QStringList& names)
     return LogFixture::routesOf(names, 4.0f);
 }
 
-template <typename Body>
-QString errorText(Body&& body)
-{
-    try {
-        body();
-    } catch (const CError& error) {
-        return error.text();
-    }
-    return QStringLiteral("<no CError raised>");
-}
-
 enum class Fate { Deleted, MovedAway, Replaced };
 
 /** Every way the program changes a log or its routes. */
@@ -67,6 +57,8 @@ enum class Change {
     UndoRouteDelete,
     RedoRouteDelete,
     Import,
+    UndoImport,
+    RedoImport,
 };
 
 RouteRecord routeNamed(const QString& name)
@@ -85,6 +77,13 @@ LogChange performanceChange(LogChange::Kind kind, std::uint32_t index)
 LogChange routeDelete(quint16 number, const QString& name)
 {
     return LogChange{.kind = LogChange::Kind::RouteDeleted, .index = number, .before = {}, .after = {}, .route = routeNamed(name), .description = {}};
+}
+
+/** An import of records 1 and 2 that created route 2 ("Unused") of the log's routes file. */
+LogChange importChange()
+{
+    return LogChange{.kind = LogChange::Kind::Imported, .index = 1,
+                     .imported = {.first = 1, .count = 2, .firstRoute = 2, .routeCount = 1, .routesPath = RoutesFile::currentPath()}};
 }
 
 /** Makes `change` as the windows make it; undo and redo go through the store as the history's do. */
@@ -125,6 +124,12 @@ void make(LogStore& store, Change change)
         return;
     case Change::Import:
         CsvImport(store).store({LogCsv::ImportRow{.performance = workout(7), .routeName = QStringLiteral("New hill"), .distance = 3.0f, .line = 2}});
+        return;
+    case Change::UndoImport:
+        store.applyChange(importChange(), Direction::Back);
+        return;
+    case Change::RedoImport:
+        store.applyChange(importChange(), Direction::Forward);
         return;
     }
 }
@@ -390,6 +395,8 @@ void TestLogSafety::everyChangeOfAReadOnlyLogIsRefused_data()
     QTest::newRow("undo of a route delete") << Change::UndoRouteDelete;
     QTest::newRow("redo of a route delete") << Change::RedoRouteDelete;
     QTest::newRow("import with a new route") << Change::Import;
+    QTest::newRow("undo of an import") << Change::UndoImport;
+    QTest::newRow("redo of an import") << Change::RedoImport;
 }
 
 void TestLogSafety::everyChangeOfAReadOnlyLogIsRefused()

@@ -1,6 +1,7 @@
 // RecordFile: open modes, counting, positioned reads and writes, exclusive locking within this
 // process and against others, and the errors of each, which must name the file and the reason.
 
+#include "errortext.h"
 #include "platform/cerror.h"
 #include "platform/recordfile.h"
 #include "filesizelimit.h"
@@ -42,18 +43,6 @@ QByteArray readRecord(const RecordFile& file, std::uint32_t index)
     QByteArray bytes(kSize, '\0');
     file.read(index, bytes.data());
     return bytes;
-}
-
-/** Runs `body`, which must raise CError, and returns the error's text. */
-template <typename Body>
-QString errorText(Body&& body)
-{
-    try {
-        body();
-    } catch (const CError& error) {
-        return error.text();
-    }
-    return QStringLiteral("<no CError raised>");
 }
 
 QString reason(int errorNumber)

@@ -54,6 +54,15 @@ inline QByteArray recordBytes(const QString& path, std::uint32_t index)
                                                 qsizetype{PerformanceRecord::kSize});
 }
 
+/** "number name" of every route in the table of `store`. */
+inline QStringList routeList(const LogStore& store)
+{
+    QStringList routes;
+    for (const Route& route : store.routes().all())
+        routes << QStringLiteral("%1 %2").arg(route.number).arg(route.name);
+    return routes;
+}
+
 inline QByteArray encoded(const Performance& p)
 {
     return TestLog::encoded(p);
