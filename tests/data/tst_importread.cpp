@@ -1,13 +1,14 @@
 // A CSV file that cannot be read to its end imports nothing. The child of the crash test imports
 // it with read() interposed (korvalo_failingread, loaded with LD_PRELOAD) so that reads of that
 // one file fail with EIO part way, as a disk with a bad sector does. The log and its routes are
-// written by TestLog: the test starts no thread once it has started a child, since under
+// written by TestLog (FixtureLogs): the test starts no thread once it has started a child, since under
 // ThreadSanitizer a process that does is ended.
 
 #include "data/importintent.h"
+#include "fixturelogs.h"
 #include "importlines.h"
+#include "preloadedchild.h"
 #include "scratchdirectory.h"
-#include "testlog.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -40,11 +41,7 @@ void TestImportRead::init()
 {
     m_env = std::make_unique<ScratchDirectory>();
     QVERIFY(m_env->isValid());
-    TestLog log;
-    log.addRoute({.name = QStringLiteral("Hill loop"), .distance = 5.0f}).addRoute({.name = QStringLiteral("Park run"), .distance = 8.0f});
-    for (int day = 1; day <= 5; ++day)
-        log.add({.date = Date{static_cast<quint8>(day), 3, 2026}, .route = static_cast<quint16>(day % 2), .time = ElapsedTime{0, 30, 0}});
-    m_log = log.markDeleted({3}).write(m_env->path(QStringLiteral("log/training.log")));
+    m_log = FixtureLogs::importTargetLog().write(m_env->path(QStringLiteral("log/training.log")));
     m_routes = m_env->path(QStringLiteral("log/routes.dat"));
 }
 
@@ -76,13 +73,9 @@ void TestImportRead::failedReadStoresNothing()
     const qint64 failAfter = failAt < 0 ? csv.size() - 1 : failAt > 1 ? csv.size() + 1 : static_cast<qint64>(failAt * static_cast<double>(csv.size()));
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAILINGREAD_PATH));
+    QProcessEnvironment environment = preloading(QStringLiteral(FAILINGREAD_PATH));
     environment.insert(QStringLiteral("KORVALO_FAIL_READ_PATH"), csvPath);
     environment.insert(QStringLiteral("KORVALO_FAIL_READ_AFTER"), QString::number(failAfter));
-    // AddressSanitizer wants its library loaded first; the interposed read() comes first here.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(CRASHCHILD_PATH), {QStringLiteral("import"), m_log, csvPath});
     QVERIFY(child.waitForFinished(60000));

@@ -3,14 +3,14 @@
 // KORVALO_FAIL_READ_AFTER bytes, then every read of it fails with EIO. Every other read, and
 // every read when the two are not set, goes to the C library untouched.
 
+#include "openedfile.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -29,24 +29,12 @@ __attribute__((constructor)) void configure()
         g_failAfter = std::atoll(after);
 }
 
-bool readsTarget(int fd)
-{
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char name[PATH_MAX];
-    const ssize_t length = ::readlink(link, name, sizeof name - 1);
-    if (length < 0)
-        return false;
-    name[length] = '\0';
-    return std::strcmp(name, g_target) == 0;
-}
-
 } // namespace
 
 extern "C" ssize_t read(int fd, void* buffer, size_t count)
 {
     static const auto next = reinterpret_cast<ReadFunction>(::dlsym(RTLD_NEXT, "read"));
-    if (g_failAfter >= 0 && readsTarget(fd)) {
+    if (g_failAfter >= 0 && isOpenOn(fd, g_target)) {
         const off_t at = ::lseek(fd, 0, SEEK_CUR);
         if (at >= g_failAfter) {
             errno = EIO;

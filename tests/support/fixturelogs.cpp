@@ -60,6 +60,15 @@ TestLog hillLakeRiverRoutes()
     return log;
 }
 
+TestLog importTargetLog()
+{
+    TestLog log;
+    log.addRoute({.name = QStringLiteral("Hill loop"), .distance = 5.0f}).addRoute({.name = QStringLiteral("Park run"), .distance = 8.0f});
+    for (int day = 1; day <= 5; ++day)
+        log.add({.date = Date{static_cast<quint8>(day), 3, 2026}, .route = static_cast<quint16>(day % 2), .time = ElapsedTime{0, 30, 0}});
+    return log.markDeleted({3});
+}
+
 TestLog performancesWindowLog()
 {
     constexpr quint16 kHill = 0;

@@ -19,6 +19,12 @@ TestLog routesWithThirdDeleted();
 /** Routes Hill (0, 5, A, kph), Lake (1, 10, B, mph), River (2, 3.1, C, min/mile) and a deleted 3 named Old. No performances. */
 TestLog hillLakeRiverRoutes();
 
+/**
+ * Five performances of 1 to 5 Mar 2026, 0:30:00, day n on route n % 2, the fourth deleted, over
+ * routes Hill loop (0, 5) and Park run (1, 8): the log a test's child imports into.
+ */
+TestLog importTargetLog();
+
 /** Eight performances of Nov 1997 to Jan 1999 over the routes of hillLakeRiverRoutes(), one deleted. */
 TestLog performancesWindowLog();
 
