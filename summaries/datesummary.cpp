@@ -18,11 +18,11 @@ QString titleFor(const DateKey& key)
 
 } // namespace
 
-DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* parent)
-    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.node()), parent), m_opener(opener), m_key(table.node()),
+DateSummary::DateSummary(LogStore& store, WindowOpener& opener, const DateKey& node, QWidget* parent)
+    : SummaryFrame(store, QLatin1String(kPlacementKey), titleFor(node), parent), m_opener(opener), m_key(node),
       m_commands(this, opener, m_key)
 {
-    m_model = new DateSummaryModel(std::move(table), this);
+    m_model = new DateSummaryModel(DateSummaryTable(node), this);
     // Room for ten characters of distance; "%g" can give more, which widens the column.
     showModel(m_model, {{.column = DateSummaryModel::LabelColumn, .digits = 10},
                         {.column = DateSummaryModel::CountColumn, .digits = 7},
@@ -31,10 +31,18 @@ DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* 
     m_menu = CommandMenu::build(this, {{Commands::GraphDistances, QStringLiteral("~Graph"), {}}}, [this](int command) { runCommand(command); });
     connect(view(), &RowListView::rowActivated, this, &DateSummary::openRow);
     resize(480, 320);
+    compute([node](const PerformancesFile* file, const RouteTable& routes, std::stop_token stop) -> SummaryWorker::Table {
+        return file ? DateSummaryTable::build(*file, routes, node, stop) : DateSummaryTable(node);
+    });
     place();
 }
 
 DateSummary::~DateSummary() = default;
+
+void DateSummary::takeTable(const SummaryWorker::Table& table)
+{
+    m_model->setTable(std::get<DateSummaryTable>(table));
+}
 
 void DateSummary::contextMenuAt(int, const QPoint& globalPos)
 {
