@@ -340,7 +340,7 @@ void GraphPlot::askForSquaresImage(const GraphGeometry& geometry)
 void GraphPlot::takeSquaresImage(const std::shared_ptr<const GraphRaster>& raster)
 {
     // An image of points shown before is of no use, even stretched.
-    if (!raster->fits(m_points.get(), raster->geometry()))
+    if (!raster->isOf(m_points.get()))
         return;
     m_squares = raster;
     update();
@@ -354,7 +354,10 @@ bool GraphPlot::isSquaresImageCurrent() const
 
 QImage GraphPlot::renderImage() const
 {
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    // At the screen's pixel density, as a grab of the window would be.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(palette().color(backgroundRole()));
     const GraphGeometry geometry = geometryNow();
     std::optional<GraphRaster> squares;

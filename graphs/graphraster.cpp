@@ -108,11 +108,6 @@ std::optional<GraphRaster> GraphRaster::draw(std::shared_ptr<const GraphSeries> 
     return GraphRaster(std::move(points), geometry, std::move(image), area.topLeft());
 }
 
-bool GraphRaster::fits(const GraphSeries* points, const GraphGeometry& geometry) const
-{
-    return m_points.get() == points && m_geometry == geometry;
-}
-
 QTransform GraphRaster::transformTo(const GraphGeometry& geometry) const
 {
     // Both layouts place points linearly, across and up: two places of each fix the mapping.

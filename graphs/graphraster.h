@@ -25,8 +25,10 @@ public:
     static std::optional<GraphRaster> draw(std::shared_ptr<const GraphSeries> points, const GraphGeometry& geometry,
                                            const GiveUp& giveUp = {});
 
+    /** Whether this is a drawing of `points`. */
+    bool isOf(const GraphSeries* points) const { return m_points.get() == points; }
     /** Whether this is the drawing of `points` laid out exactly by `geometry`. */
-    bool fits(const GraphSeries* points, const GraphGeometry& geometry) const;
+    bool fits(const GraphSeries* points, const GraphGeometry& geometry) const { return isOf(points) && m_geometry == geometry; }
     /**
      * How the image goes to where `geometry` puts the same points: every square's centre lands
      * on its point's place there, the squares stretched or shrunk as the plot was.
