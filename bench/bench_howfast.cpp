@@ -179,6 +179,8 @@ void summarise(benchmark::State& state, WindowRequest::Kind kind)
         clock.start();
         frame.openWindow(WindowRequest{.kind = kind, .key = DateKeys::kAllYears});
         Window* window = topLevel<Window>();
+        while (window->isComputing())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         window->view()->viewport()->repaint();
         const double seconds = clock.nsecsElapsed() / 1e9;

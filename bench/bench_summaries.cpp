@@ -123,10 +123,12 @@ void BM_RouteSummaryOfAllYears(benchmark::State& state)
     });
 }
 
-/** The window as a command opens it: the table, the window, shown with its list painted. */
+/** The window as a command opens it: the window, its table built, shown with its list painted. */
 template <typename Window>
 void showAndClose(Window* window)
 {
+    while (window->isComputing())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     window->view()->viewport()->repaint();
     delete window;
@@ -136,18 +138,14 @@ void BM_DateSummaryWindowOfAllYears(benchmark::State& state)
 {
     LogStore& log = store();
     NoOpener opener;
-    measure(state, [&] {
-        showAndClose(new DateSummary(opener, DateSummaryTable::build(*log.performances(), log.routes(), DateKeys::kAllYears)));
-    });
+    measure(state, [&] { showAndClose(new DateSummary(log, opener, DateKeys::kAllYears)); });
 }
 
 void BM_RouteSummaryWindowOfAllYears(benchmark::State& state)
 {
     LogStore& log = store();
     NoOpener opener;
-    measure(state, [&] {
-        showAndClose(new RouteSummary(log, opener, RouteSummaryTable::build(*log.performances(), log.routes(), DateKeys::kAllYears)));
-    });
+    measure(state, [&] { showAndClose(new RouteSummary(log, opener, DateKeys::kAllYears)); });
 }
 
 } // namespace
