@@ -40,7 +40,9 @@ void GraphRasterizer::run(std::stop_token stop)
     const GraphRaster::GiveUp giveUp = [this, &stop] { return stop.stop_requested() || m_superseded.load(); };
     while (std::optional<Job> job = nextJob(stop)) {
         std::optional<GraphRaster> raster = GraphRaster::draw(std::move(job->points), job->geometry, giveUp);
-        if (raster)
-            emit rasterized(std::make_shared<const GraphRaster>(std::move(*raster)));
+        if (raster) {
+            std::shared_ptr<const GraphRaster> drawn = std::make_shared<const GraphRaster>(std::move(*raster));
+            m_handover.post([this, drawn] { emit rasterized(drawn); });
+        }
     }
 }

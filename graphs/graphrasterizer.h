@@ -2,6 +2,7 @@
 
 #include "data/graphseries.h"
 #include "graphs/graphgeometry.h"
+#include "platform/handover.h"
 
 #include <QObject>
 
@@ -19,7 +20,7 @@ class GraphRaster;
  * Draws the squares of a graph into an image on a worker thread, one layout at a time: a layout
  * asked for while another is drawn replaces it, and the one being drawn is given up, so a resize
  * by dragging asks for many and waits for the last only. It never touches a widget; each image
- * crosses to the window's thread whole, through a queued signal.
+ * crosses to the window's thread whole, through a hand-over, and the signal is sent there.
  */
 class GraphRasterizer final : public QObject {
     Q_OBJECT
@@ -50,5 +51,7 @@ private:
     std::optional<Job> m_next;
     /** A drawing has been asked for since the one under way began: that one is given up. */
     std::atomic<bool> m_superseded{false};
+    /** Made on the window's thread; outlives the thread, which is joined first. */
+    Handover m_handover;
     std::jthread m_thread;
 };

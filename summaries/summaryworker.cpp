@@ -35,14 +35,14 @@ void SummaryWorker::run(std::stop_token stop)
         auto table = std::make_shared<const Table>(m_build(m_file.get(), routes, stop));
         // A table of a pass that was stopped counts only part of the log: it is not shown.
         if (stop.stop_requested()) {
-            emit finished(true);
+            m_handover.post([this] { emit finished(true); });
             return;
         }
-        emit built(std::move(table));
+        m_handover.post([this, table] { emit built(table); });
     } catch (const CError& error) {
-        emit failed(error.text());
+        m_handover.post([this, text = error.text()] { emit failed(text); });
     } catch (const std::exception& error) {
-        emit failed(QString::fromLocal8Bit(error.what()));
+        m_handover.post([this, text = QString::fromLocal8Bit(error.what())] { emit failed(text); });
     }
-    emit finished(false);
+    m_handover.post([this] { emit finished(false); });
 }

@@ -3,6 +3,7 @@
 #include "data/datesummarytable.h"
 #include "data/route.h"
 #include "data/routesummarytable.h"
+#include "platform/handover.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +21,8 @@ class RouteTable;
 /**
  * Builds the table of one summary on a worker thread, from the log it is given and a copy of the
  * routes taken when it was made; it never touches a widget, a model or the log's owner. The table
- * crosses to the window's thread whole and immutable, through a queued signal.
+ * crosses to the window's thread whole and immutable, through a hand-over, and the signals are sent
+ * there.
  */
 class SummaryWorker final : public QObject {
     Q_OBJECT
@@ -55,5 +57,7 @@ private:
     std::shared_ptr<const PerformancesFile> m_file;
     std::vector<Route> m_routes;
     Build m_build;
+    /** Made on the window's thread; outlives the thread, which is joined first. */
+    Handover m_handover;
     std::jthread m_thread;
 };
