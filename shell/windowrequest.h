@@ -2,6 +2,7 @@
 
 #include "data/datekey.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -28,6 +29,7 @@ struct WindowRequest {
         RouteGraph,        // the times of `route` within `key`
         // The date summary's graph: the distances of the summary of `key`, row by row.
         DistanceGraph,
+        ActivityImport,    // the preview of the activities of the files and folders `paths`
     };
 
     Kind kind = Kind::Performances;
@@ -35,4 +37,5 @@ struct WindowRequest {
     std::optional<quint16> route;
     qint64 performanceIndex = -1;
     QWidget* owner = nullptr;
+    QStringList paths;
 };
