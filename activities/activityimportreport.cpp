@@ -3,6 +3,8 @@
 #include "data/logstore.h"
 #include "data/rankline.h"
 
+#include <set>
+
 namespace {
 
 QString counted(std::size_t count, const char* one, const char* many)
@@ -16,9 +18,11 @@ namespace ActivityImportReport {
 
 std::vector<Best> newBests(const LogStore& log, const std::vector<Stored>& stored)
 {
+    // Equal times are all the route's best; a route is named once, with the first of them.
     std::vector<Best> bests;
+    std::set<quint16> named;
     for (const Stored& each : stored) {
-        if (each.performance.time.isEmpty() || !log.isRouteBest(each.index))
+        if (each.performance.time.isEmpty() || !log.isRouteBest(each.index) || !named.insert(each.performance.routeNumber).second)
             continue;
         const std::optional<Route> route = log.findRouteByNumber(each.performance.routeNumber);
         bests.push_back(Best{.route = route ? route->name : QString(),

@@ -27,7 +27,10 @@ struct Best {
     QString rankLine;
 };
 
-/** The performances of `stored` that have their route's best time in the whole log, in their order. */
+/**
+ * The performances of `stored` that have their route's best time in the whole log, in their
+ * order; of several with the same best time on a route, the first.
+ */
 std::vector<Best> newBests(const LogStore& log, const std::vector<Stored>& stored);
 /** "12 performances imported, 3 new routes; 2 best times: River loop 0:41:12, Hill 0:22:05". */
 QString summary(const ActivityImport::Outcome& outcome, const std::vector<Best>& bests);
