@@ -115,7 +115,7 @@ std::optional<QStringList> QtFileChooser::chooseActivities(QWidget* owner)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({QStringLiteral("Activities (*.gpx *.tcx *.fit *.GPX *.TCX *.FIT)"), allFilesFilter()});
+    dialog.setNameFilters({QStringLiteral("Activities (*.gpx *.tcx *.fit)"), allFilesFilter()});
     widenColumns(dialog);
     dialog.resize(kDialogSize);
     std::optional<QStringList> folder;
