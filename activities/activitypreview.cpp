@@ -47,7 +47,9 @@ ActivityPreview::ActivityPreview(LogStore& log, const QStringList& paths, QWidge
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Import activities"));
     CommandMenu::setHelpPanel(this, Commands::ImportActivities);
-    m_model = new ActivityPreviewModel(log, readDistanceUnit(), this);
+    // The reader plans in the unit of this moment; the model follows later changes of it.
+    const DistanceUnit unit = readDistanceUnit();
+    m_model = new ActivityPreviewModel(log, unit, this);
     buildWindow();
     connect(&log, &LogStore::distanceUnitChanged, m_model, &ActivityPreviewModel::setDistanceUnit);
     for (const auto signal : {&LogStore::routeAdded, &LogStore::routeChanged})
@@ -56,7 +58,7 @@ ActivityPreview::ActivityPreview(LogStore& log, const QStringList& paths, QWidge
     connect(m_model, &QAbstractItemModel::dataChanged, this, &ActivityPreview::updateImportButton);
     resize(960, 440);
     WindowPlacement::restore(this, QLatin1String(kPlacementKey));
-    startReading(paths);
+    startReading(paths, unit);
 }
 
 ActivityPreview::~ActivityPreview() = default;
@@ -113,13 +115,13 @@ void ActivityPreview::sizeColumns()
     m_view->header()->setStretchLastSection(true);
 }
 
-void ActivityPreview::startReading(const QStringList& paths)
+void ActivityPreview::startReading(const QStringList& paths, DistanceUnit unit)
 {
     m_reading = true;
     m_status->setText(QStringLiteral("Looking for GPX, TCX and FIT files..."));
     m_progress->setRange(0, 0);
     m_reader = std::make_unique<ActivityReader>(ActivityReader::Source{
-        .paths = paths, .routes = m_log.routes().all(), .log = m_log.performances(), .unit = readDistanceUnit()});
+        .paths = paths, .routes = m_log.routes().all(), .log = m_log.performances(), .unit = unit});
     connect(m_reader.get(), &ActivityReader::batchReady, this, &ActivityPreview::takeBatch, Qt::QueuedConnection);
     connect(m_reader.get(), &ActivityReader::failed, this, &ActivityPreview::readFailed, Qt::QueuedConnection);
     connect(m_reader.get(), &ActivityReader::finished, this, &ActivityPreview::readEnded, Qt::QueuedConnection);

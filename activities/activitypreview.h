@@ -3,6 +3,7 @@
 #include "activities/activitybatch.h"
 #include "activities/activityimportreport.h"
 #include "data/activityimport.h"
+#include "data/units.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -57,7 +58,7 @@ protected:
 private:
     void buildWindow();
     void sizeColumns();
-    void startReading(const QStringList& paths);
+    void startReading(const QStringList& paths, DistanceUnit unit);
     void takeBatch(const ActivityBatchPtr& batch);
     void readFailed(const QString& text);
     void readEnded(bool stopped);
