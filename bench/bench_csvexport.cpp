@@ -87,18 +87,16 @@ struct Plain {
     }
 };
 
-/** The median of the plain formatter's time, taken the first time it is asked. */
+/** The median of the plain formatter's time, taken now, as the floor is. */
 double plainSeconds()
 {
-    static const double seconds = [] {
-        Plain plain;
-        std::vector<double> runs;
-        for (int i = 0; i < 7; ++i)
-            runs.push_back(secondsOf([&plain] { benchmark::DoNotOptimize(plain.run().data()); }));
-        std::nth_element(runs.begin(), runs.begin() + 3, runs.end());
-        return runs[3];
-    }();
-    return seconds;
+    Plain plain;
+    benchmark::DoNotOptimize(plain.run().data());
+    std::vector<double> runs;
+    for (int i = 0; i < 7; ++i)
+        runs.push_back(secondsOf([&plain] { benchmark::DoNotOptimize(plain.run().data()); }));
+    std::nth_element(runs.begin(), runs.begin() + 3, runs.end());
+    return runs[3];
 }
 
 void BM_PlainFormatter(benchmark::State& state)

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::uint32_t kLines = 100'000;
+const std::uint32_t kLines = BenchFloor::scaled(100'000);
 
 QTemporaryDir& workDirectory()
 {
@@ -118,8 +118,7 @@ void BM_ImportAgainstAppend(benchmark::State& state)
     state.counters["import_ms"] = fastestImport * 1e3;
     state.counters["parse_ms"] = fastestParse * 1e3;
     state.counters["x_append"] = fastestImport / fastestAppend;
-    BenchFloor::compare(state, sourceLog());
-    state.counters["import_x_floor"] = fastestImport / BenchFloor::floorSeconds(sourceLog());
+    state.counters["import_x_floor"] = fastestImport / BenchFloor::compare(state, sourceLog());
 }
 
 } // namespace

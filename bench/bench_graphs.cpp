@@ -117,6 +117,7 @@ void BM_RepaintThousandPoints(benchmark::State& state)
         state.SetIterationTime(seconds);
         g_smallRepaintSeconds = g_smallRepaintSeconds == 0.0 ? seconds : std::min(g_smallRepaintSeconds, seconds);
     }
+    BenchFloor::compare(state, logPath());
 }
 
 void BM_RepaintMillionPoints(benchmark::State& state)

@@ -213,8 +213,8 @@ void BM_PerformancesWindowFill(benchmark::State& state)
         state.counters["model_bytes_per_row"] = static_cast<double>(fill.frame->model()->rowBytes()) / rows;
         closeWindow(fill.frame);
     }
-    BenchFloor::compare(state, benchLog(kind).path);
-    state.counters["first_screen_x_floor"] = worstFirstMs / BenchFloor::floorSeconds(benchLog(kind).path) / 1e3;
+    const double floor = BenchFloor::compare(state, benchLog(kind).path);
+    state.counters["first_screen_x_floor"] = worstFirstMs / 1e3 / floor;
 }
 
 /**
@@ -386,8 +386,8 @@ void BM_FilterKeystroke(benchmark::State& state)
     state.counters["first_screen_ms_max"] = worstFirstMs;
     state.counters["whole_ms_max"] = worstWholeMs;
     state.counters["longest_stall_ms"] = worstGapMs;
-    BenchFloor::compare(state, benchLog(InNoOrder).path);
-    state.counters["whole_max_x_floor"] = worstWholeMs / BenchFloor::floorSeconds(benchLog(InNoOrder).path) / 1e3;
+    const double floor = BenchFloor::compare(state, benchLog(InNoOrder).path);
+    state.counters["whole_max_x_floor"] = worstWholeMs / 1e3 / floor;
     frame->clearFilter();
     closeWindow(fill.frame);
 }

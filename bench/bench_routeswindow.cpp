@@ -1,6 +1,6 @@
 // The routes window of a directory with 10,000 routes, offscreen: the time from asking for the
 // window until every route is listed in order, and the core's load of the routes into a route
-// table, each beside the floor of routes.dat in the same run (x_floor): the file read in one call
+// table, each beside the floor of routes.dat in the same run (x_floor): the file mapped in one call
 // and every live route decoded to a compact row, as the floor of a log does.
 
 #include "benchfloor.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr quint16 kRoutes = 10'000;
+const auto kRoutes = static_cast<quint16>(BenchFloor::scaled(10'000));
 
 class NoOpener final : public WindowOpener {
 public:
@@ -106,8 +106,8 @@ void BM_RoutesWindowFill(benchmark::State& state)
     }
     const double shownMs = shownSeconds * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["shown_ms"] = shownMs;
-    BenchFloor::compare(state, routesPath());
-    state.counters["shown_x_floor"] = shownMs / BenchFloor::floorSeconds(routesPath()) / 1e3;
+    const double floor = BenchFloor::compare(state, routesPath());
+    state.counters["shown_x_floor"] = shownMs / 1e3 / floor;
 }
 
 } // namespace

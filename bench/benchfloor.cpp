@@ -5,13 +5,11 @@
 #include "floorreporter.h"
 #include "floorroutes.h"
 
-#include <QFileInfo>
-
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace BenchFloor {
@@ -38,26 +36,23 @@ double readSeconds(const QString& path)
     return clock.nsecsElapsed() / 1e9;
 }
 
-} // namespace
-
 double floorSeconds(const QString& path)
 {
-    static std::map<QString, double> measured;
-    auto [found, added] = measured.try_emplace(path);
-    if (added) {
-        readSeconds(path); // the readers' memory mapped in, as a reader kept for the next read has it
-        std::vector<double> seconds;
-        for (int i = 0; i < kFloorReads; ++i)
-            seconds.push_back(readSeconds(path));
-        std::nth_element(seconds.begin(), seconds.begin() + kFloorReads / 2, seconds.end());
-        found->second = seconds[kFloorReads / 2];
-    }
-    return found->second;
+    readSeconds(path); // the file's pages and the rows' memory at hand, as for a reader that reads again
+    std::vector<double> seconds;
+    for (int i = 0; i < kFloorReads; ++i)
+        seconds.push_back(readSeconds(path));
+    std::nth_element(seconds.begin(), seconds.begin() + kFloorReads / 2, seconds.end());
+    return seconds[kFloorReads / 2];
 }
 
-void compare(benchmark::State& state, const QString& path)
+} // namespace
+
+double compare(benchmark::State& state, const QString& path)
 {
-    state.counters[FloorReporter::kFloorCounter] = floorSeconds(path) * 1e3;
+    const double seconds = floorSeconds(path);
+    state.counters[FloorReporter::kFloorCounter] = seconds * 1e3;
+    return seconds;
 }
 
 std::uint32_t scaled(std::uint32_t records)

@@ -14,13 +14,11 @@
 namespace BenchFloor {
 
 /**
- * The median of several floor reads of `path` (FloorLog, or FloorRoutes for a routes.dat), taken
- * the first time it is asked in this run.
+ * Reports this benchmark's time against the floor of `path`: the median of several floor reads
+ * (FloorLog, or FloorRoutes for a routes.dat) taken now, so that on a machine other work shares
+ * the floor is measured at the same moment as the figure beside it. Returns it in seconds.
  */
-double floorSeconds(const QString& path);
-
-/** Reports this benchmark's time against the floor of `path`. */
-void compare(benchmark::State& state, const QString& path);
+double compare(benchmark::State& state, const QString& path);
 
 /**
  * `records` as a benchmark's log holds them, times KORVALO_BENCH_SCALE when that is set, so that
