@@ -4,6 +4,7 @@
 #include "activities/activityreader.h"
 #include "activities/activityroutedelegate.h"
 #include "data/logstore.h"
+#include "data/matchtolerance.h"
 #include "platform/cerror.h"
 #include "platform/widgets/commandmenu.h"
 #include "platform/widgets/messages.h"
@@ -121,7 +122,11 @@ void ActivityPreview::startReading(const QStringList& paths, DistanceUnit unit)
     m_status->setText(QStringLiteral("Looking for GPX, TCX and FIT files..."));
     m_progress->setRange(0, 0);
     m_reader = std::make_unique<ActivityReader>(ActivityReader::Source{
-        .paths = paths, .routes = m_log.routes().all(), .log = m_log.performances(), .unit = unit});
+        .paths = paths,
+        .routes = m_log.routes().all(),
+        .log = m_log.performances(),
+        .unit = unit,
+        .tolerance = MatchTolerance::readFraction()});
     connect(m_reader.get(), &ActivityReader::batchReady, this, &ActivityPreview::takeBatch, Qt::QueuedConnection);
     connect(m_reader.get(), &ActivityReader::failed, this, &ActivityPreview::readFailed, Qt::QueuedConnection);
     connect(m_reader.get(), &ActivityReader::finished, this, &ActivityPreview::readEnded, Qt::QueuedConnection);

@@ -95,7 +95,7 @@ void ActivityReader::run(std::stop_token stop)
         const QStringList files = ActivityFolder::files(m_source.paths);
         if (!m_source.log)
             throw CError(QStringLiteral("No performances file is open"));
-        ActivityMatcher matcher(m_source.routes, LoggedEfforts::of(*m_source.log), m_source.unit);
+        ActivityMatcher matcher(m_source.routes, LoggedEfforts::of(*m_source.log), m_source.unit, m_source.tolerance);
         Read read(*this, matcher, static_cast<std::size_t>(files.size()));
         for (const QString& path : files) {
             if (stop.stop_requested()) {

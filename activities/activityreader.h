@@ -32,6 +32,8 @@ public:
         /** The log whose performances an activity may already be. */
         std::shared_ptr<const PerformancesFile> log;
         DistanceUnit unit = DistanceUnit::Kilometres;
+        /** How near a route's distance an activity's must be, as a fraction of the route's. */
+        double tolerance = 0.03;
     };
 
     /** How long the files read after the first are gathered before they go out. */
