@@ -50,7 +50,7 @@ public:
         m_batch->filesRead = m_filesRead;
         m_batch->filesFound = m_filesFound;
         m_batch->last = last;
-        emit m_reader.batchReady(std::move(m_batch));
+        m_reader.postToWindow([reader = &m_reader, batch = ActivityBatchPtr(std::move(m_batch))] { emit reader->batchReady(batch); });
         startBatch();
         m_sinceSent.restart();
     }
@@ -107,9 +107,9 @@ void ActivityReader::run(std::stop_token stop)
         if (!stopped)
             read.send(true);
     } catch (const CError& error) {
-        emit failed(error.text());
+        postToWindow([this, text = error.text()] { emit failed(text); });
     } catch (const std::exception& error) {
-        emit failed(QString::fromLocal8Bit(error.what()));
+        postToWindow([this, text = QString::fromLocal8Bit(error.what())] { emit failed(text); });
     }
-    emit finished(stopped);
+    postToWindow([this, stopped] { emit finished(stopped); });
 }

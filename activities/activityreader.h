@@ -3,10 +3,12 @@
 #include "activities/activitybatch.h"
 #include "data/route.h"
 #include "data/units.h"
+#include "platform/handover.h"
 
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <stop_token>
 #include <thread>
@@ -16,8 +18,8 @@ class PerformancesFile;
 
 /**
  * Finds the activity files of the chosen paths, reads them on a worker thread and plans each
- * onto the log's routes, handing the rows to the window's thread in batches through queued
- * signals; it never touches a widget or a model. The first file read goes out at once, later
+ * onto the log's routes, handing the rows to the window's thread in batches through a hand-over,
+ * and sending its signals there; it never touches a widget or a model. The first file read goes out at once, later
  * ones gathered for a moment, so that the window takes few batches however many files there are.
  */
 class ActivityReader final : public QObject {
@@ -58,6 +60,11 @@ private:
     class Read;
     void run(std::stop_token stop);
 
+    /** Sends a signal on the window's thread, with what the worker hands it. */
+    void postToWindow(std::function<void()> call) { m_handover.post(std::move(call)); }
+
     const Source m_source;
+    /** Made on the window's thread; outlives the thread, which is joined first. */
+    Handover m_handover;
     std::jthread m_thread;
 };
