@@ -83,13 +83,13 @@ sanitize: $(BUILD)/.deps
 # Every process of the run, the crash test's children too, writes its reports into one folder;
 # a suite with a report also exits 66, so ctest names it.
 TSAN_REPORTS = $(abspath $(TSAN_BUILD))/tsan-reports
-# Left out of `make tsan`: suites that start the program as a child process from a test process
-# with threads of its own, since ThreadSanitizer's runtime ends such a child before it has run (it
+# Left out of `make tsan`: suites that start a child process (the program itself, or gpsbabel to
+# write the activity files) from a test process with threads of its own, since ThreadSanitizer's runtime ends such a child before it has run (it
 # does not support threads started after a fork of a process with threads); and the reading of the
 # forms through the accessibility bus, whose every report is inside Qt's D-Bus module and libdbus
 # (their own thread and the window's share the bus connection under their own locks, which the
 # uninstrumented libraries hide), with our code only as the caller that opened the window.
-TSAN_LEFT_OUT = tst_activityimport|tst_exportcommand|accessibility_bus_names_every_control
+TSAN_LEFT_OUT = tst_activityimport|tst_activitypreview|tst_exportcommand|accessibility_bus_names_every_control
 tsan: $(BUILD)/.deps
 	@[ -f $(TSAN_BUILD)/build.ninja ] || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVALO_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
