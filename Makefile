@@ -83,13 +83,20 @@ sanitize: $(BUILD)/.deps
 # Every process of the run, the crash test's children too, writes its reports into one folder;
 # a suite with a report also exits 66, so ctest names it.
 TSAN_REPORTS = $(abspath $(TSAN_BUILD))/tsan-reports
+# Left out of `make tsan`: suites that start a child process (the program itself, or gpsbabel to
+# write the activity files) from a test process with threads of its own, since ThreadSanitizer's runtime ends such a child before it has run (it
+# does not support threads started after a fork of a process with threads); and the reading of the
+# forms through the accessibility bus, whose every report is inside Qt's D-Bus module and libdbus
+# (their own thread and the window's share the bus connection under their own locks, which the
+# uninstrumented libraries hide), with our code only as the caller that opened the window.
+TSAN_LEFT_OUT = tst_activityimport|tst_activitypreview|tst_exportcommand|accessibility_bus_names_every_control
 tsan: $(BUILD)/.deps
 	@[ -f $(TSAN_BUILD)/build.ninja ] || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVALO_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	rm -rf $(TSAN_REPORTS) && mkdir -p $(TSAN_REPORTS)
 	cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 		TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp:halt_on_error=0:exitcode=66:log_path=$(TSAN_REPORTS)/report" \
-		ctest --output-on-failure -j $(JOBS); status=$$?; \
+		ctest --output-on-failure -j $(JOBS) -E '^($(TSAN_LEFT_OUT))$$'; status=$$?; \
 		if [ -n "$$(ls -A $(TSAN_REPORTS))" ]; then cat $(TSAN_REPORTS)/*; \
 			echo "make tsan: ThreadSanitizer reported $$(cat $(TSAN_REPORTS)/* | grep -c '^WARNING: ThreadSanitizer') times (reports in $(TSAN_REPORTS))"; exit 1; fi; \
 		exit $$status

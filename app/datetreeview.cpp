@@ -1,10 +1,12 @@
 #include "app/datetreeview.h"
 
+#include "data/activityfile.h"
 #include "platform/filetype.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -30,6 +32,26 @@ QString DateTreeView::droppedLogPath(const QMimeData* data)
         return {};
     const QString path = urls.first().toLocalFile();
     return isPerformancesFile(path) ? path : QString();
+}
+
+QStringList DateTreeView::droppedActivityPaths(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || !droppedLogPath(data).isEmpty())
+        return {};
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isDir() || ActivityFile::hasActivitySuffix(path))
+            paths.append(path);
+    }
+    return paths;
+}
+
+bool DateTreeView::isTakenDrop(const QMimeData* data)
+{
+    return !droppedLogPath(data).isEmpty() || !droppedActivityPaths(data).isEmpty();
 }
 
 QModelIndex DateTreeView::currentNode() const
@@ -84,9 +106,9 @@ void DateTreeView::keyPressEvent(QKeyEvent* event)
 
 bool DateTreeView::answerDrag(QDropEvent* event, const QPoint& pos) const
 {
-    if (indexAt(pos).isValid() || droppedLogPath(event->mimeData()).isEmpty())
+    if (indexAt(pos).isValid() || !isTakenDrop(event->mimeData()))
         return false;
-    // The log is opened where it lies: never answer "move", or a file manager would remove it.
+    // The files are read where they lie: never answer "move", or a file manager would remove them.
     if (event->possibleActions() & Qt::CopyAction)
         event->setDropAction(Qt::CopyAction);
     else if (event->possibleActions() & Qt::LinkAction)
@@ -98,11 +120,11 @@ bool DateTreeView::answerDrag(QDropEvent* event, const QPoint& pos) const
 
 void DateTreeView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (droppedLogPath(event->mimeData()).isEmpty()) {
+    if (!isTakenDrop(event->mimeData())) {
         event->ignore();
         return;
     }
-    // A log is taken in wherever it enters, so that each move can answer for its own place.
+    // A drop is taken in wherever it enters, so that each move can answer for its own place.
     if (!answerDrag(event, event->position().toPoint()))
         event->setDropAction(Qt::IgnoreAction);
     event->accept();
@@ -125,5 +147,9 @@ void DateTreeView::dropEvent(QDropEvent* event)
         return;
     }
     event->accept();
-    emit logDropped(droppedLogPath(event->mimeData()));
+    const QString log = droppedLogPath(event->mimeData());
+    if (!log.isEmpty())
+        emit logDropped(log);
+    else
+        emit activitiesDropped(droppedActivityPaths(event->mimeData()));
 }

@@ -39,9 +39,11 @@ std::vector<CommandMenuItem> backgroundMenu()
              {ProductInformation, QStringLiteral("~Product Information..."), {}},
          }},
     };
-    // Undo, Redo, Export CSV and Import CSV go between Open Routes and Help.
+    // Undo, Redo, Export CSV and Import CSV go between Open Routes and Help, and after them the
+    // import of activities, which only the main window offers.
     std::vector<CommandMenuItem> logItems = LogCommands::menuItems();
     logItems.insert(logItems.begin(), CommandMenuItem{0, {}, {}});
+    logItems.push_back(CommandMenuItem{ImportActivities, QStringLiteral("Import ~activities..."), {}});
     logItems.push_back(CommandMenuItem{0, {}, {}});
     items.insert(items.end() - 1, logItems.begin(), logItems.end());
     return items;

@@ -81,6 +81,7 @@ void KorvaloFrame::createTree()
     connect(m_tree, &DateTreeView::nodeMenuRequested, this, &KorvaloFrame::showNodeMenu);
     connect(m_tree, &DateTreeView::backgroundMenuRequested, this, &KorvaloFrame::showBackgroundMenu);
     connect(m_tree, &DateTreeView::logDropped, this, &KorvaloFrame::dropLog);
+    connect(m_tree, &DateTreeView::activitiesDropped, this, &KorvaloFrame::previewActivities);
 }
 
 void KorvaloFrame::createMenus()
@@ -153,6 +154,9 @@ void KorvaloFrame::command(int id)
         break;
     case SaveAs:
         saveLogAs();
+        break;
+    case ImportActivities:
+        importActivities();
         break;
     case Exit:
         close();
@@ -245,6 +249,17 @@ void KorvaloFrame::dropLog(const QString& path)
     // A dropped log is taken like one chosen with Open: a log that cannot be opened is reported
     // and the program goes on with the log it has.
     openInPlace(path);
+}
+
+void KorvaloFrame::importActivities()
+{
+    if (const std::optional<QStringList> paths = m_chooser->chooseActivities(this))
+        previewActivities(*paths);
+}
+
+void KorvaloFrame::previewActivities(const QStringList& paths)
+{
+    openWindow(WindowRequest{.kind = WindowRequest::Kind::ActivityImport, .owner = this, .paths = paths});
 }
 
 void KorvaloFrame::openInPlace(const QString& path)

@@ -72,6 +72,10 @@ private:
     /** Whether the open log was copied and the copy loaded; false when cancelled or failed. */
     bool saveLogAs();
     void dropLog(const QString& path);
+    /** Import activities...: the files or folder the user chooses, in the preview. */
+    void importActivities();
+    /** The preview of an import of the activities of `paths`. */
+    void previewActivities(const QStringList& paths);
     /** Open and drop: `path`, once it has shown that it can be opened, in place of the open log. */
     void openInPlace(const QString& path);
     /** Whether letting go of the open log would throw workouts away: an untitled log with records. */

@@ -6,10 +6,11 @@ class LogStore;
 class TextSpinBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 /**
- * Preferences: the unit in which route distances are typed. OK stores the unit shown; any other
- * way out stores nothing.
+ * Preferences: the unit in which route distances are typed, and how near a route's distance an
+ * imported activity must be to go on it. OK stores what is shown; any other way out stores nothing.
  */
 class PreferencesDialog final : public QDialog {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     QPushButton* okButton() const { return m_ok; }
     /** The line that says a change of unit converts no distance. */
     QLabel* unitNote() const { return m_note; }
+    /** The match distance of an import of activities, in percent of a route's distance. */
+    QSpinBox* matchSpin() const { return m_match; }
 
 private:
     void storeAndClose();
@@ -29,5 +32,6 @@ private:
     LogStore* m_log;
     TextSpinBox* m_units;
     QLabel* m_note;
+    QSpinBox* m_match;
     QPushButton* m_ok;
 };

@@ -17,6 +17,7 @@
 namespace {
 constexpr int kOpenCommand = 2002;
 constexpr int kSaveAsCommand = 2003;
+constexpr int kImportActivitiesCommand = 2712;
 constexpr QSize kDialogSize(960, 500);
 /** Wide enough for a long log name with its folder's other columns still in view. */
 constexpr int kNameColumnWidth = 340;
@@ -48,6 +49,8 @@ void filterLogs(QFileDialog& dialog)
 
 const QString QtFileChooser::kOpenTitle = QStringLiteral("Open a Performances File");
 const QString QtFileChooser::kSaveAsTitle = QStringLiteral("Save as a Performances file");
+const QString QtFileChooser::kActivitiesTitle = QStringLiteral("Import activities: choose files, or a folder");
+const QString QtFileChooser::kWholeFolderText = QStringLiteral("&Whole folder");
 
 QString QtFileChooser::typeFilter()
 {
@@ -84,6 +87,14 @@ std::optional<QString> QtFileChooser::run(QFileDialog& dialog, int helpPanel)
     filterLogs(dialog);
     widenColumns(dialog);
     dialog.resize(kDialogSize);
+    addHelpButton(dialog, helpPanel);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void QtFileChooser::addHelpButton(QFileDialog& dialog, int helpPanel)
+{
     CommandMenu::setHelpPanel(&dialog, helpPanel);
     // The widget dialog gets a Help button; a desktop's own dialog has its own ways.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
@@ -94,7 +105,32 @@ std::optional<QString> QtFileChooser::run(QFileDialog& dialog, int helpPanel)
                 viewer->showPanel(helpPanel);
         });
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+}
+
+// A file dialog chooses files or a folder, never both: the widget dialog, which every desktop
+// has, takes files with Open and the folder it shows with a button of its own.
+std::optional<QStringList> QtFileChooser::chooseActivities(QWidget* owner)
+{
+    QFileDialog dialog(owner, kActivitiesTitle, QDir::homePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({QStringLiteral("Activities (*.gpx *.tcx *.fit)"), allFilesFilter()});
+    widenColumns(dialog);
+    dialog.resize(kDialogSize);
+    std::optional<QStringList> folder;
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        QPushButton* whole = buttons->addButton(kWholeFolderText, QDialogButtonBox::ActionRole);
+        QObject::connect(whole, &QPushButton::clicked, &dialog, [&dialog, &folder] {
+            folder = QStringList{dialog.directory().absolutePath()};
+            static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+        });
+    }
+    addHelpButton(dialog, kImportActivitiesCommand);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    if (folder)
+        return folder;
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? std::nullopt : std::optional<QStringList>(files);
 }

@@ -1,5 +1,6 @@
 #include "app/windowkinds.h"
 
+#include "activities/activityimportregistration.h"
 #include "graphs/graphregistration.h"
 #include "performances/performancesregistration.h"
 #include "routes/routeregistration.h"
@@ -11,4 +12,5 @@ void registerWindowKinds(WindowRegistry& registry)
     registerRouteWindows(registry);
     registerGraphWindows(registry);
     registerSummaryWindows(registry);
+    registerActivityWindows(registry);
 }

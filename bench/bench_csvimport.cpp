@@ -1,6 +1,8 @@
 // Importing 100,000 lines of comma-separated values beside appending the same records to the
-// log in one write: the parse and the checks are what the import adds.
+// log in one write: the parse and the checks are what the import adds. The floor is that of the
+// log the lines were exported from (x_floor).
 
+#include "benchfloor.h"
 #include "data/csvimport.h"
 #include "data/logcsv.h"
 #include "data/logstore.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-constexpr std::uint32_t kLines = 100'000;
+const std::uint32_t kLines = BenchFloor::scaled(100'000);
 
 QTemporaryDir& workDirectory()
 {
@@ -31,6 +33,11 @@ struct Source {
     QByteArray csv;
     std::vector<Performance> records;
 };
+
+QString sourceLog()
+{
+    return workDirectory().filePath(QStringLiteral("source/source.log"));
+}
 
 const Source& source()
 {
@@ -111,10 +118,9 @@ void BM_ImportAgainstAppend(benchmark::State& state)
     state.counters["import_ms"] = fastestImport * 1e3;
     state.counters["parse_ms"] = fastestParse * 1e3;
     state.counters["x_append"] = fastestImport / fastestAppend;
+    state.counters["import_x_floor"] = fastestImport / BenchFloor::compare(state, sourceLog());
 }
 
 } // namespace
 
 BENCHMARK(BM_ImportAgainstAppend)->Iterations(9)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

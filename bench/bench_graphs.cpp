@@ -1,14 +1,15 @@
 // The weight graph of "All years" on a generated log of a million performances, offscreen: its
-// points beside the core's decode-only read of the same log, one repaint of the million squares
-// beside the repaint of a thousand and beside drawing a rectangle for each point, and the hit
-// test of a double-click.
+// points, one repaint of the million squares (also beside the repaint of a thousand) and drawing a
+// rectangle for each point, each beside the floor of the same log in the same run (x_floor), and
+// the hit test of a double-click.
 
-#include "corereadbaseline.h"
+#include "benchfloor.h"
 #include "data/graphpoints.h"
 #include "data/performancesfile.h"
 #include "graphs/graphpainter.h"
 #include "graphs/graphplot.h"
 #include "graphs/weightgraph.h"
+#include "keptwidgets.h"
 #include "loggenerator.h"
 #include "platform/programpaths.h"
 #include "shell/windowopener.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr std::uint32_t kRecords = 1'000'000;
+const std::uint32_t kRecords = BenchFloor::scaled(1'000'000);
 constexpr std::uint32_t kDeletedEvery = 50;
 const QSize kGraphSize(1280, 800);
 
@@ -50,21 +51,6 @@ const QString& logPath()
     return path;
 }
 
-double g_coreReadSeconds = 0.0;
-
-void BM_CoreRead(benchmark::State& state)
-{
-    const QString& path = logPath();
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        benchmark::DoNotOptimize(readEveryLiveRecord(path));
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        g_coreReadSeconds = g_coreReadSeconds == 0.0 ? seconds : std::min(g_coreReadSeconds, seconds);
-    }
-}
-
 void BM_WeightPoints(benchmark::State& state)
 {
     const QString& path = logPath();
@@ -78,12 +64,14 @@ void BM_WeightPoints(benchmark::State& state)
         const double seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         state.counters["points"] = double(points.size());
-        if (g_coreReadSeconds > 0)
-            state.counters["x_core_read"] = seconds / g_coreReadSeconds;
     }
+    BenchFloor::compare(state, path);
 }
 
-/** The weight graph of all years, laid out at a desktop size, kept for the repaint and hit tests. */
+/**
+ * The weight graph of all years, laid out at a desktop size, kept for the repaint and hit tests
+ * until the end of the run, when the entry deletes it before the application goes.
+ */
 WeightGraph& graph()
 {
     static NoOpener opener;
@@ -92,14 +80,14 @@ WeightGraph& graph()
         opened->open(logPath());
         return opened;
     }();
-    static std::unique_ptr<WeightGraph> weightGraph = [] {
-        auto made = std::make_unique<WeightGraph>(*file, DateKeys::kAllYears, opener);
-        made->resize(kGraphSize);
-        made->show();
+    static WeightGraph& weightGraph = [] () -> WeightGraph& {
+        WeightGraph& made = keepForTheRun(std::make_unique<WeightGraph>(*file, DateKeys::kAllYears, opener));
+        made.resize(kGraphSize);
+        made.show();
         QCoreApplication::processEvents();
         return made;
     }();
-    return *weightGraph;
+    return weightGraph;
 }
 
 double repaintSeconds(GraphPlot& plot, QImage& target)
@@ -129,6 +117,7 @@ void BM_RepaintThousandPoints(benchmark::State& state)
         state.SetIterationTime(seconds);
         g_smallRepaintSeconds = g_smallRepaintSeconds == 0.0 ? seconds : std::min(g_smallRepaintSeconds, seconds);
     }
+    BenchFloor::compare(state, logPath());
 }
 
 void BM_RepaintMillionPoints(benchmark::State& state)
@@ -142,6 +131,7 @@ void BM_RepaintMillionPoints(benchmark::State& state)
         if (g_smallRepaintSeconds > 0)
             state.counters["x_thousand_points"] = seconds / g_smallRepaintSeconds;
     }
+    BenchFloor::compare(state, logPath());
 }
 
 /** For comparison: the squares alone drawn the plain way, one rectangle for each point. */
@@ -162,6 +152,7 @@ void BM_MillionRectanglesOneByOne(benchmark::State& state)
         painter.end();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
+    BenchFloor::compare(state, logPath());
 }
 
 /** Where a double-click lands: on a square in the middle of the graph. */
@@ -179,11 +170,11 @@ void BM_DoubleClickHitTest(benchmark::State& state)
     }
     if (hits != static_cast<std::size_t>(state.iterations()))
         state.SkipWithError("the hit test missed the square under the pointer");
+    BenchFloor::compare(state, logPath());
 }
 
 } // namespace
 
-BENCHMARK(BM_CoreRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WeightPoints)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RepaintThousandPoints)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RepaintMillionPoints)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,12 +1,12 @@
 // The figures of the README's "How fast": on generated logs of 100,000 and 1,000,000 workouts,
 // the start of the program up to a painted date tree, listing all years in the performances
 // window, and the date and route summaries of all years, each from the command to a painted
-// window. Every figure is also given against the core's own read of the same log in the same
-// run ("x_core_read"), which is the least any of them can cost.
+// window. Every figure is also given against the floor of the same log in the same run
+// ("x_floor"): the log read in one call and decoded to compact rows, the least any of them can cost.
 
 #include "app/datetreeview.h"
 #include "app/korvaloframe.h"
-#include "corereadbaseline.h"
+#include "benchfloor.h"
 #include "loggenerator.h"
 #include "performances/performancesframe.h"
 #include "platform/programpaths.h"
@@ -31,7 +31,7 @@
 namespace {
 
 constexpr quint16 kRoutes = 50;
-constexpr std::uint32_t kSizes[] = {100'000, 1'000'000};
+const std::uint32_t kSizes[] = {BenchFloor::scaled(100'000), BenchFloor::scaled(1'000'000)};
 
 QTemporaryDir& workDirectory()
 {
@@ -55,12 +55,6 @@ QString logOf(std::uint32_t workouts)
         generator.writePerformances(found->second);
     }
     return found->second;
-}
-
-std::map<std::uint32_t, double>& coreReadSeconds()
-{
-    static std::map<std::uint32_t, double> seconds;
-    return seconds;
 }
 
 /**
@@ -100,7 +94,7 @@ void closeAndWait(Window* window)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-/** Runs `once` per iteration, timed by `once` itself, and reports the fastest against the core read. */
+/** Runs `once` per iteration, timed by `once` itself, against the floor of the log. */
 void measure(benchmark::State& state, const std::function<double()>& once)
 {
     const auto workouts = static_cast<std::uint32_t>(state.range(0));
@@ -112,24 +106,7 @@ void measure(benchmark::State& state, const std::function<double()>& once)
     }
     state.counters["workouts"] = workouts;
     state.counters["fastest_ms"] = fastest * 1e3;
-    if (const auto core = coreReadSeconds().find(workouts); core != coreReadSeconds().end())
-        state.counters["x_core_read"] = fastest / core->second;
-}
-
-void BM_CoreRead(benchmark::State& state)
-{
-    const QString path = logOf(static_cast<std::uint32_t>(state.range(0)));
-    double fastest = 1e30;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        benchmark::DoNotOptimize(readEveryLiveRecord(path));
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        fastest = std::min(fastest, seconds);
-    }
-    coreReadSeconds()[static_cast<std::uint32_t>(state.range(0))] = fastest;
-    state.counters["fastest_ms"] = fastest * 1e3;
+    BenchFloor::compare(state, logOf(workouts));
 }
 
 void BM_StartToPaintedTree(benchmark::State& state)
@@ -179,6 +156,8 @@ void summarise(benchmark::State& state, WindowRequest::Kind kind)
         clock.start();
         frame.openWindow(WindowRequest{.kind = kind, .key = DateKeys::kAllYears});
         Window* window = topLevel<Window>();
+        while (window->isComputing())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         window->view()->viewport()->repaint();
         const double seconds = clock.nsecsElapsed() / 1e9;
@@ -199,13 +178,11 @@ void BM_RouteSummaryOfAllYears(benchmark::State& state)
 
 void registerAll()
 {
-    // By log size, each size's core read first, so that every figure has its floor; the start-up
-    // figures of a log come before its kept main window holds it.
+    // By log size; the start-up figures of a log come before its kept main window holds it.
     for (const std::uint32_t workouts : kSizes) {
         const auto add = [workouts](const char* name, void (*run)(benchmark::State&), int iterations) {
             benchmark::RegisterBenchmark(name, run)->Arg(workouts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(iterations);
         };
-        add("CoreRead", BM_CoreRead, 10);
         add("StartToPaintedTree", BM_StartToPaintedTree, 5);
         add("ListAllYears", BM_ListAllYears, 3);
         add("DateSummaryOfAllYears", BM_DateSummaryOfAllYears, 5);
@@ -226,12 +203,8 @@ int main(int argc, char** argv)
     QDir::setCurrent(workDirectory().path());
 
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = BenchFloor::run(argc, argv);
     // The windows go while the application is still there.
     keptFrames().clear();
-    return 0;
+    return status;
 }

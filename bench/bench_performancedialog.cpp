@@ -1,11 +1,14 @@
 // "~New" in the performance form while the "All years" window of a generated log of a million
 // performances is listed: the time from the press to the new row being in the window's model
-// (the form's checks, the record written, every listener told, the form cleared), beside the
-// write of one record alone. The log lives on tmpfs, where the sync that every save ends with
-// costs nothing, so neither side pays it.
+// (the form's checks, the record written, every listener told, the form cleared); and, to read it
+// by, the write of one record alone and the log's own save. Each stands beside the floor of the
+// log in the same run (x_floor). The log lives on tmpfs, where the sync that every save ends with
+// costs nothing, so no figure pays it.
 
+#include "benchfloor.h"
 #include "data/logstore.h"
 #include "loggenerator.h"
+#include "tmpfsdirectory.h"
 #include "performances/performancedialog.h"
 #include "performances/performancesframe.h"
 #include "performances/performancesmodel.h"
@@ -29,22 +32,21 @@
 
 namespace {
 
-constexpr std::uint32_t kRecords = 1'000'000;
+const std::uint32_t kRecords = BenchFloor::scaled(1'000'000);
 
 class NoOpener final : public WindowOpener {
 public:
     void openWindow(const WindowRequest&) override {}
 };
 
-QString scratchRoot()
-{
-    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-}
-
 QTemporaryDir& directory()
 {
-    static QTemporaryDir dir(scratchRoot() + QStringLiteral("/korvalo-bench-XXXXXX"));
-    return dir;
+    return tmpfsDirectory();
+}
+
+QString logPath()
+{
+    return directory().filePath(QStringLiteral("bench.log"));
 }
 
 /** One generated log, loaded once for the whole run. */
@@ -59,15 +61,13 @@ LogStore& store()
         generator.routes = 50;
         generator.deletedEvery = 50;
         generator.writeRoutes(directory().path());
-        generator.writePerformances(directory().filePath(QStringLiteral("bench.log")));
-        log.loadNamed(directory().filePath(QStringLiteral("bench.log")));
+        generator.writePerformances(logPath());
+        log.loadNamed(logPath());
         return true;
     }();
     (void)loaded;
     return log;
 }
-
-double g_writeSeconds = 0.0;
 
 /** The raw cost: one 118-byte record appended to a file beside the log, left to the page cache. */
 void BM_RecordWriteAlone(benchmark::State& state)
@@ -78,17 +78,14 @@ void BM_RecordWriteAlone(benchmark::State& state)
     char record[PerformanceRecord::kSize];
     LogGenerator().performance(7).encode(record);
     std::uint32_t index = 0;
-    double fastest = 1e9;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         file.write(index++, record, RecordFile::Sync::Later);
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        fastest = std::min(fastest, seconds);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
-    g_writeSeconds = state.iterations() > 0 ? fastest : 0.0;
     state.SetItemsProcessed(state.iterations());
+    BenchFloor::compare(state, logPath());
 }
 
 /** The log's own save of one record: the write, its sync on tmpfs and the signals, with no window listening. */
@@ -101,6 +98,7 @@ void BM_SaveThroughTheLog(benchmark::State& state)
         store().savePerformance(performance, -1);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
+    BenchFloor::compare(state, logPath());
 }
 
 PerformancesFrame* listedAllYears(NoOpener& opener)
@@ -167,10 +165,7 @@ void BM_NewToRowInModel(benchmark::State& state)
     // The window's own handling of the new row, and what is left: the form and the log.
     state.counters["window_median_us"] = windowMedian * 1e6;
     state.counters["form_and_log_median_us"] = (median - windowMedian) * 1e6;
-    if (g_writeSeconds > 0) {
-        state.counters["x_write"] = median / g_writeSeconds;
-        state.counters["x_write_form_and_log"] = (median - windowMedian) / g_writeSeconds;
-    }
+    BenchFloor::compare(state, logPath());
     delete form;
     frame->close();
     while (frame)

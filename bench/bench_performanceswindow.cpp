@@ -1,16 +1,13 @@
 // The "All years" window of a generated log of a million performances, offscreen, over a log
 // kept in date order (as a training log grows) and over one in no order at all: the time until
-// every row is listed and until the first screenful shows, beside the core's decode-only read of
-// the same log in the same run (x_decode) and its read-and-format of every row (x_core); the
-// longest the event loop is kept from running during the fill and during a re-sort of the listed
-// rows; the memory per listed row; the time for a performance added while a million rows
-// are listed; and a keystroke in the filter line over a million listed rows, beside what a
-// QSortFilterProxyModel costs for the same keystroke.
+// every row is listed and until the first screenful shows; the longest the event loop is kept from
+// running during the fill and during a re-sort of the listed rows; the memory per listed row; the
+// time for a performance added while a million rows are listed; and a keystroke in the filter line
+// over a million listed rows, beside what a QSortFilterProxyModel costs for the same keystroke.
+// Every figure stands beside the floor of the same log in the same run (x_floor).
 
-#include "corereadbaseline.h"
-#include "data/formats.h"
+#include "benchfloor.h"
 #include "data/logstore.h"
-#include "data/units.h"
 #include "loggenerator.h"
 #include "performances/performancesfiltermodel.h"
 #include "performances/performancesframe.h"
@@ -24,7 +21,6 @@
 #include <QTableView>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
 #include <QPointer>
 #include <QSortFilterProxyModel>
@@ -41,7 +37,7 @@
 
 namespace {
 
-constexpr std::uint32_t kRecords = 1'000'000;
+const std::uint32_t kRecords = BenchFloor::scaled(1'000'000);
 constexpr std::uint32_t kDeletedEvery = 50;
 constexpr quint16 kRoutes = 50;
 constexpr int kTickMs = 5;
@@ -54,8 +50,7 @@ public:
 enum LogKind { InDateOrder = 0, InNoOrder = 1 };
 
 struct BenchLog {
-    /** The same bytes as the loaded log, for the baseline: the store holds its log exclusively. */
-    QString copyPath;
+    QString path;
     LogStore store;
 };
 
@@ -76,11 +71,9 @@ BenchLog& benchLog(int kind)
             generator.deletedEvery = kDeletedEvery;
             generator.inDateOrder = k == InDateOrder;
             generator.writeRoutes(folder);
-            const QString path = QDir(folder).filePath(QStringLiteral("bench.log"));
-            generator.writePerformances(path);
-            logs[k].copyPath = QDir(folder).filePath(QStringLiteral("baseline.log"));
-            QFile::copy(path, logs[k].copyPath);
-            logs[k].store.loadNamed(path);
+            logs[k].path = QDir(folder).filePath(QStringLiteral("bench.log"));
+            generator.writePerformances(logs[k].path);
+            logs[k].store.loadNamed(logs[k].path);
         }
         return true;
     }();
@@ -106,55 +99,6 @@ double residentBytes()
     std::ifstream statm("/proc/self/statm");
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
-
-double g_coreSeconds = 0.0;
-double g_decodeSeconds[2] = {0.0, 0.0};
-
-/** The core's decode-only read of every record of the log: the honest floor. */
-void BM_CoreDecodeOnly(benchmark::State& state)
-{
-    const int kind = static_cast<int>(state.range(0));
-    const QString path = benchLog(kind).copyPath;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        benchmark::DoNotOptimize(readEveryLiveRecord(path));
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        double& best = g_decodeSeconds[kind];
-        best = best == 0.0 ? seconds : std::min(best, seconds);
-    }
-}
-
-/** Every record read, filtered by the node and formatted as a row shows it: the baseline. */
-void BM_CoreReadAndFormat(benchmark::State& state)
-{
-    LogStore& log = store();
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        const DistanceUnit unit = readDistanceUnit();
-        std::size_t characters = 0;
-        std::uint32_t rows = 0;
-        const auto file = log.performances();
-        file->forEachLive(0, file->count(), [&](std::uint32_t, const Performance& p) {
-            if (!DateKeys::matchesDateKey(DateKeys::kAllYears, p.date))
-                return true;
-            const std::optional<Route> route = log.findRouteByNumber(p.routeNumber);
-            if (!route)
-                return false;
-            characters += Formats::timeText(p.time).size() + Formats::distanceText(*route).size()
-                + Formats::paceText(*route, p.time, unit).size() + route->description.size();
-            ++rows;
-            return true;
-        });
-        benchmark::DoNotOptimize(characters);
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        g_coreSeconds = g_coreSeconds == 0.0 ? seconds : std::min(g_coreSeconds, seconds);
-        state.counters["rows"] = rows;
-    }
 }
 
 /** Measures the longest time between two turns of the event loop while it runs. */
@@ -267,12 +211,10 @@ void BM_PerformancesWindowFill(benchmark::State& state)
         state.counters["longest_stall_ms"] = worstGapMs;
         state.counters["resident_bytes_per_row"] = (after - before) / rows;
         state.counters["model_bytes_per_row"] = static_cast<double>(fill.frame->model()->rowBytes()) / rows;
-        if (g_coreSeconds > 0)
-            state.counters["x_core"] = fill.seconds / g_coreSeconds;
-        if (g_decodeSeconds[kind] > 0)
-            state.counters["x_decode"] = fill.seconds / g_decodeSeconds[kind];
         closeWindow(fill.frame);
     }
+    const double floor = BenchFloor::compare(state, benchLog(kind).path);
+    state.counters["first_screen_x_floor"] = worstFirstMs / 1e3 / floor;
 }
 
 /**
@@ -303,6 +245,7 @@ void BM_ResortListed(benchmark::State& state)
     state.counters["rows"] = fill.frame->model()->rowCount();
     state.counters["sort_ms_max"] = worstMs;
     state.counters["longest_stall_ms"] = worstGapMs;
+    BenchFloor::compare(state, benchLog(InNoOrder).path);
     closeWindow(fill.frame);
 }
 
@@ -349,6 +292,7 @@ void BM_PerformanceAddedWhileListed(benchmark::State& state)
     state.counters["show_ms_max"] = showMs;
     QObject::disconnect(before);
     QObject::disconnect(after);
+    BenchFloor::compare(state, benchLog(InNoOrder).path);
     closeWindow(fill.frame);
 }
 
@@ -392,7 +336,7 @@ private:
  * route names match ("route 4"), one that notes match ("Workout 99", "out 5"), and one that
  * nothing matches, in turn. Measured: the time until the view paints its final first screenful,
  * until every record's notes are read and the rows shown, and the longest stall of the event
- * loop; beside the core's decode-only read of the same log (x_decode).
+ * loop; the slowest keystroke over the floor is "whole_max_x_floor".
  */
 void BM_FilterKeystroke(benchmark::State& state)
 {
@@ -442,16 +386,28 @@ void BM_FilterKeystroke(benchmark::State& state)
     state.counters["first_screen_ms_max"] = worstFirstMs;
     state.counters["whole_ms_max"] = worstWholeMs;
     state.counters["longest_stall_ms"] = worstGapMs;
-    if (g_decodeSeconds[InNoOrder] > 0)
-        state.counters["x_decode"] = worstWholeMs / 1000 / g_decodeSeconds[InNoOrder];
+    const double floor = BenchFloor::compare(state, benchLog(InNoOrder).path);
+    state.counters["whole_max_x_floor"] = worstWholeMs / 1e3 / floor;
     frame->clearFilter();
     closeWindow(fill.frame);
+}
+
+/** The rows a view asks of `model` for its first screen: the count, then every cell of the top rows. */
+int askFirstScreen(const QAbstractItemModel& model, int rows)
+{
+    const int shown = model.rowCount();
+    for (int row = 0; row < std::min(rows, shown); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column)
+            benchmark::DoNotOptimize(model.data(model.index(row, column)));
+    }
+    return shown;
 }
 
 /**
  * What a QSortFilterProxyModel would cost instead: the same million rows filtered on the text of
  * one column (the route description, since it cannot reach the notes), in one go on the window's
- * thread. The whole time is a stall.
+ * thread, and then asked for what a view shows (the row count and the first screenful), as a view
+ * would ask it. The whole time is a stall. Each keystroke changes the text, as typing does.
  */
 void BM_SortFilterProxyKeystroke(benchmark::State& state)
 {
@@ -460,23 +416,28 @@ void BM_SortFilterProxyKeystroke(benchmark::State& state)
     proxy.setSourceModel(fill.frame->model());
     proxy.setFilterKeyColumn(PerformancesModel::DescriptionColumn);
     proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    // One keystroke is enough to see it: it takes seconds.
+    // The proxy maps its rows once a view first asks for them, as it does when it is set on one.
+    askFirstScreen(proxy, 20);
+    const QString texts[] = {QStringLiteral("loop number 4"), QStringLiteral("loop number 1"), QStringLiteral("xyz")};
+    int turn = 0;
+    qint64 shown = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        proxy.setFilterFixedString(QStringLiteral("loop number 4"));
+        proxy.setFilterFixedString(texts[turn++ % 3]);
+        shown += askFirstScreen(proxy, 20);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
     state.counters["rows"] = fill.frame->model()->rowCount();
+    state.counters["shown_mean"] = static_cast<double>(shown) / std::max(1, turn);
+    BenchFloor::compare(state, benchLog(InNoOrder).path);
     closeWindow(fill.frame);
 }
 
 } // namespace
 
-BENCHMARK(BM_CoreReadAndFormat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CoreDecodeOnly)->Arg(InDateOrder)->Arg(InNoOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PerformancesWindowFill)->Arg(InDateOrder)->Arg(InNoOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ResortListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_PerformanceAddedWhileListed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FilterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_SortFilterProxyKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortFilterProxyKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

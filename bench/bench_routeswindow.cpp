@@ -1,7 +1,9 @@
 // The routes window of a directory with 10,000 routes, offscreen: the time from asking for the
-// window until every route is listed in order, beside the core's own read of routes.dat in the
-// same run (every live record read, decoded and put in a route table, as loading the routes does).
+// window until every route is listed in order, and the core's load of the routes into a route
+// table, each beside the floor of routes.dat in the same run (x_floor): the file mapped in one call
+// and every live route decoded to a compact row, as the floor of a log does.
 
+#include "benchfloor.h"
 #include "data/logstore.h"
 #include "data/routesfile.h"
 #include "data/routetable.h"
@@ -17,11 +19,13 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr quint16 kRoutes = 10'000;
+const auto kRoutes = static_cast<quint16>(BenchFloor::scaled(10'000));
 
 class NoOpener final : public WindowOpener {
 public:
@@ -51,13 +55,16 @@ LogStore& store()
     return log;
 }
 
-double g_coreSeconds = 0.0;
+QString routesPath()
+{
+    return QDir(directory().path()).filePath(QString::fromLatin1(RoutesFile::kFileName));
+}
 
-/** The baseline: routes.dat read and every live route put in a table of its own. */
-void BM_CoreReadOfRoutesFile(benchmark::State& state)
+/** routes.dat read and every live route put in a table of its own, as loading the routes does. */
+void BM_CoreLoadOfRoutes(benchmark::State& state)
 {
     store();
-    const QString path = QDir(directory().path()).filePath(QString::fromLatin1(RoutesFile::kFileName));
+    const QString path = routesPath();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -67,20 +74,20 @@ void BM_CoreReadOfRoutesFile(benchmark::State& state)
         benchmark::DoNotOptimize(table.size());
         const double seconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
-        g_coreSeconds = g_coreSeconds == 0.0 ? seconds : std::min(g_coreSeconds, seconds);
         state.counters["routes"] = static_cast<double>(table.size());
     }
+    BenchFloor::compare(state, path);
 }
 
 /**
  * The window made and filled: title "Routes", every row listed in order. The counter "shown_ms"
- * adds showing it and the turn of the event loop that lays the rows out and paints them.
+ * adds showing it and the turn of the event loop that lays the rows out and paints them, and
+ * "shown_x_floor" is that over the floor.
  */
 void BM_RoutesWindowFill(benchmark::State& state)
 {
     LogStore& log = store();
     NoOpener opener;
-    double fillSeconds = 0;
     double shownSeconds = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -91,21 +98,19 @@ void BM_RoutesWindowFill(benchmark::State& state)
         QCoreApplication::processEvents();
         const double shown = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(filled);
-        fillSeconds = fillSeconds == 0 ? filled : std::min(fillSeconds, filled);
-        shownSeconds = shownSeconds == 0 ? shown : std::min(shownSeconds, shown);
+        shownSeconds += shown;
         if (frame->model()->rowCount() != kRoutes)
             state.SkipWithError("not every route is listed");
         state.counters["rows"] = frame->model()->rowCount();
         delete frame.data();
     }
-    state.counters["shown_ms"] = shownSeconds * 1e3;
-    if (g_coreSeconds > 0) {
-        state.counters["x_core"] = fillSeconds / g_coreSeconds;
-        state.counters["shown_x_core"] = shownSeconds / g_coreSeconds;
-    }
+    const double shownMs = shownSeconds * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["shown_ms"] = shownMs;
+    const double floor = BenchFloor::compare(state, routesPath());
+    state.counters["shown_x_floor"] = shownMs / 1e3 / floor;
 }
 
 } // namespace
 
-BENCHMARK(BM_CoreReadOfRoutesFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CoreLoadOfRoutes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RoutesWindowFill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,8 +1,8 @@
 // The route times on a log of a million records: what building them adds to the pass that opens
-// the log (beside the same pass building the year and month index alone, and the core's bare read),
-// and what the rank line costs once a record has been written.
+// the log (beside the same pass building the year and month index alone, and the floor of the log
+// in the same run, x_floor), and what the rank line costs once a record has been written.
 
-#include "corereadbaseline.h"
+#include "benchfloor.h"
 #include "data/performancesfile.h"
 #include "data/rankline.h"
 #include "data/routetimes.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::uint32_t kRecords = 1'000'000;
+const std::uint32_t kRecords = BenchFloor::scaled(1'000'000);
 
 QTemporaryDir& workDirectory()
 {
@@ -43,14 +43,6 @@ const QString& logPath(quint16 routes)
     return found->second;
 }
 
-void BM_CoreRead(benchmark::State& state)
-{
-    const QString& path = logPath(static_cast<quint16>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readEveryLiveRecord(path));
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-
 /** The pass that opened the log before: the year and month index alone. */
 void BM_OpenPassYearMonths(benchmark::State& state)
 {
@@ -65,6 +57,7 @@ void BM_OpenPassYearMonths(benchmark::State& state)
         benchmark::DoNotOptimize(months.finish().years().size());
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
+    BenchFloor::compare(state, logPath(static_cast<quint16>(state.range(0))));
 }
 
 /** The pass as the log store runs it now: both indexes from one read. */
@@ -89,6 +82,7 @@ void BM_OpenPassYearMonthsAndRouteTimes(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
+    BenchFloor::compare(state, logPath(static_cast<quint16>(state.range(0))));
 }
 
 /** Both passes interleaved, fastest of each, so that a busy machine slows both alike. */
@@ -124,6 +118,7 @@ void BM_OpenPassRatio(benchmark::State& state)
         built.clear();
     }
     state.counters["x_without_route_times"] = fastestWith / fastestWithout;
+    BenchFloor::compare(state, logPath(50));
 }
 
 /** The worker's part: sorting each route's times out of the slots the pass filled. */
@@ -136,6 +131,7 @@ void BM_SortOnWorker(benchmark::State& state)
         benchmark::DoNotOptimize(times.timedCount(0));
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
+    BenchFloor::compare(state, logPath(static_cast<quint16>(state.range(0))));
 }
 
 /** After a record is written: the index takes it and the rank line is made. */
@@ -154,15 +150,13 @@ void BM_RankLineAfterWrite(benchmark::State& state)
         benchmark::DoNotOptimize(RankLine::text(standing, QStringLiteral("Route 0"), file.read(standing.fastestOther->index).date));
     }
     state.SetItemsProcessed(state.iterations());
+    BenchFloor::compare(state, logPath(static_cast<quint16>(state.range(0))));
 }
 
 } // namespace
 
-BENCHMARK(BM_CoreRead)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPassYearMonths)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPassYearMonthsAndRouteTimes)->Arg(50)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPassRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortOnWorker)->Arg(50)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankLineAfterWrite)->Arg(50)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

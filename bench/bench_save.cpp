@@ -1,6 +1,8 @@
 // The cost of storing one performance: the append and its fdatasync as savePerformance does it,
-// beside the same append left to the page cache, and an edit in place.
+// beside the same append left to the page cache, and an edit in place; each beside the floor of
+// the log it wrote, as it is at the end of the benchmark (x_floor).
 
+#include "benchfloor.h"
 #include "data/logstore.h"
 #include "loggenerator.h"
 #include "platform/recordfile.h"
@@ -28,6 +30,7 @@ void BM_SavePerformance(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(store.savePerformance(performance, -1));
     state.SetItemsProcessed(state.iterations());
+    BenchFloor::compare(state, freshLog(directory));
     store.closeDiscardingUntitled();
     QDir::setCurrent(start);
 }
@@ -48,6 +51,7 @@ void BM_EditPerformanceInPlace(benchmark::State& state)
         index = (index + 1) % generator.records;
     }
     state.SetItemsProcessed(state.iterations());
+    BenchFloor::compare(state, freshLog(directory));
     store.closeDiscardingUntitled();
     QDir::setCurrent(start);
 }
@@ -63,6 +67,7 @@ void BM_AppendWithoutSync(benchmark::State& state)
     for (auto _ : state)
         file.write(index++, record, RecordFile::Sync::Later);
     state.SetItemsProcessed(state.iterations());
+    BenchFloor::compare(state, freshLog(directory));
 }
 
 } // namespace
@@ -70,5 +75,3 @@ void BM_AppendWithoutSync(benchmark::State& state)
 BENCHMARK(BM_SavePerformance)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditPerformanceInPlace)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendWithoutSync)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

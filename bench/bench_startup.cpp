@@ -1,12 +1,11 @@
-// Start-up of the main window on a large log, up to a painted tree, beside the core's own read
-// of every record of that log in the same run. The startup benchmark reports the ratio of the
-// two as its "x_core_read" counter.
+// Start-up of the main window on a large log, up to a painted tree, and the year and month index
+// that start-up builds, each beside the floor of that log in the same run (x_floor).
 
 #include "app/korvaloframe.h"
 #include "data/performancesfile.h"
 #include "data/yearmonthindex.h"
 #include "app/datetreeview.h"
-#include "corereadbaseline.h"
+#include "benchfloor.h"
 #include "loggenerator.h"
 #include "platform/programpaths.h"
 
@@ -16,13 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <memory>
 
 namespace {
 
-constexpr std::uint32_t kRecords = 1'000'000;
+const std::uint32_t kRecords = BenchFloor::scaled(1'000'000);
 constexpr quint16 kRoutes = 50;
 
 QTemporaryDir& workDirectory()
@@ -55,26 +51,6 @@ void startToShownTree()
     benchmark::DoNotOptimize(frame.treeModel());
 }
 
-template <typename F>
-double fastestSeconds(F&& run, int times)
-{
-    double best = 1e30;
-    for (int i = 0; i < times; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-void BM_CoreReadOfLog(benchmark::State& state)
-{
-    logPath();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readEveryLiveRecord(logPath()));
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-
 void BM_YearMonthIndexOfLog(benchmark::State& state)
 {
     PerformancesFile file;
@@ -84,25 +60,20 @@ void BM_YearMonthIndexOfLog(benchmark::State& state)
         benchmark::DoNotOptimize(index.years().size());
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
+    BenchFloor::compare(state, logPath());
 }
 
 void BM_StartupToShownTree(benchmark::State& state)
 {
     logPath();
-    const double coreRead = fastestSeconds([] { benchmark::DoNotOptimize(readEveryLiveRecord(logPath())); }, 5);
-    double fastestStartup = 1e30;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
         startToShownTree();
-        fastestStartup = std::min(fastestStartup, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
     state.SetItemsProcessed(state.iterations() * kRecords);
-    state.counters["x_core_read"] = fastestStartup / coreRead;
+    BenchFloor::compare(state, logPath());
 }
 
 } // namespace
 
-BENCHMARK(BM_CoreReadOfLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearMonthIndexOfLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupToShownTree)->Unit(benchmark::kMillisecond);
 
@@ -116,10 +87,5 @@ int main(int argc, char** argv)
     qputenv("TMP", workDirectory().path().toLocal8Bit());
     QDir::setCurrent(workDirectory().path());
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchFloor::run(argc, argv);
 }

@@ -1,9 +1,8 @@
 // The date summary and the route summary of "All years" on a generated log of a million records,
-// each beside the core's own read of every record of that log in the same run: the "x_core_read"
-// counter is the summary's fastest time over the core read's fastest. The windows are measured
-// too, from the command to the painted list.
+// each beside the floor of that log in the same run (x_floor). The windows are measured too, from
+// the command to the painted list.
 
-#include "corereadbaseline.h"
+#include "benchfloor.h"
 #include "data/datesummarytable.h"
 #include "data/logstore.h"
 #include "data/routesummarytable.h"
@@ -21,12 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
 
-constexpr std::uint32_t kRecords = 1'000'000;
+const std::uint32_t kRecords = BenchFloor::scaled(1'000'000);
 constexpr quint16 kRoutes = 50;
 
 class NoOpener final : public WindowOpener {
@@ -56,20 +54,17 @@ void writeLog()
     generator.writeRoutes(workDirectory().path());
 }
 
-/** The log loaded once for the summaries. The core read opens a file of its own, a copy, since a log is held exclusively. */
+/** The log loaded once for the summaries. */
 LogStore& store()
 {
     static LogStore log;
     static const bool loaded = [] {
-        QFile::copy(logPath(), workDirectory().filePath(QStringLiteral("summaries.log")));
-        log.loadNamed(workDirectory().filePath(QStringLiteral("summaries.log")));
+        log.loadNamed(logPath());
         return true;
     }();
     (void)loaded;
     return log;
 }
-
-double g_coreReadSeconds = 0.0;
 
 double secondsOf(const std::function<void()>& run)
 {
@@ -79,30 +74,13 @@ double secondsOf(const std::function<void()>& run)
     return clock.nsecsElapsed() / 1e9;
 }
 
-/** Times `run` once per iteration and reports the fastest against the fastest core read. */
+/** Times `run` once per iteration, against the floor. */
 void measure(benchmark::State& state, const std::function<void()>& run)
 {
-    double fastest = 1e30;
-    for (auto _ : state) {
-        const double seconds = secondsOf(run);
-        state.SetIterationTime(seconds);
-        fastest = std::min(fastest, seconds);
-    }
+    for (auto _ : state)
+        state.SetIterationTime(secondsOf(run));
     state.SetItemsProcessed(state.iterations() * kRecords);
-    if (g_coreReadSeconds > 0)
-        state.counters["x_core_read"] = fastest / g_coreReadSeconds;
-}
-
-void BM_CoreReadOfLog(benchmark::State& state)
-{
-    double fastest = 1e30;
-    for (auto _ : state) {
-        const double seconds = secondsOf([] { benchmark::DoNotOptimize(readEveryLiveRecord(logPath())); });
-        state.SetIterationTime(seconds);
-        fastest = std::min(fastest, seconds);
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-    g_coreReadSeconds = fastest;
+    BenchFloor::compare(state, logPath());
 }
 
 void BM_DateSummaryOfAllYears(benchmark::State& state)
@@ -123,10 +101,12 @@ void BM_RouteSummaryOfAllYears(benchmark::State& state)
     });
 }
 
-/** The window as a command opens it: the table, the window, shown with its list painted. */
+/** The window as a command opens it: the window, its table built, shown with its list painted. */
 template <typename Window>
 void showAndClose(Window* window)
 {
+    while (window->isComputing())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     window->view()->viewport()->repaint();
     delete window;
@@ -136,23 +116,18 @@ void BM_DateSummaryWindowOfAllYears(benchmark::State& state)
 {
     LogStore& log = store();
     NoOpener opener;
-    measure(state, [&] {
-        showAndClose(new DateSummary(opener, DateSummaryTable::build(*log.performances(), log.routes(), DateKeys::kAllYears)));
-    });
+    measure(state, [&] { showAndClose(new DateSummary(log, opener, DateKeys::kAllYears)); });
 }
 
 void BM_RouteSummaryWindowOfAllYears(benchmark::State& state)
 {
     LogStore& log = store();
     NoOpener opener;
-    measure(state, [&] {
-        showAndClose(new RouteSummary(log, opener, RouteSummaryTable::build(*log.performances(), log.routes(), DateKeys::kAllYears)));
-    });
+    measure(state, [&] { showAndClose(new RouteSummary(log, opener, DateKeys::kAllYears)); });
 }
 
 } // namespace
 
-BENCHMARK(BM_CoreReadOfLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DateSummaryOfAllYears)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RouteSummaryOfAllYears)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DateSummaryWindowOfAllYears)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -168,10 +143,5 @@ int main(int argc, char** argv)
     qputenv("TMP", workDirectory().path().toLocal8Bit());
     writeLog();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchFloor::run(argc, argv);
 }

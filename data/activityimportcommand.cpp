@@ -5,6 +5,7 @@
 #include "data/activityimport.h"
 #include "data/activitymatcher.h"
 #include "data/logstore.h"
+#include "data/matchtolerance.h"
 #include "data/rankline.h"
 #include "platform/cerror.h"
 #include "platform/programpaths.h"
@@ -58,7 +59,7 @@ QString activityLine(const PlannedActivity& planned, const ActivityPlan& plan, c
 /** Reads every file into the plan, printing a line for each activity or unread file. */
 ActivityPlan readAll(const QStringList& files, const LogStore& store, DistanceUnit unit, QTextStream& out)
 {
-    ActivityMatcher matcher(store.routes().all(), LoggedEfforts::of(*store.performances()), unit);
+    ActivityMatcher matcher(store.routes().all(), LoggedEfforts::of(*store.performances()), unit, MatchTolerance::readFraction());
     for (const QString& file : files) {
         const std::size_t before = matcher.plan().activities.size();
         matcher.add(ActivityFile::read(file));

@@ -98,7 +98,8 @@ bool keyLess(const SummaryKey& a, const SummaryKey& b)
 
 DateSummaryTable::DateSummaryTable(const DateKey& node) : m_node(node), m_grouping(groupingOf(node)) {}
 
-DateSummaryTable DateSummaryTable::build(const PerformancesFile& file, const RouteTable& routes, const DateKey& node)
+DateSummaryTable DateSummaryTable::build(const PerformancesFile& file, const RouteTable& routes, const DateKey& node,
+                                         std::stop_token stop)
 {
     DateSummaryTable table(node);
     const SummaryGrouping grouping = table.m_grouping;
@@ -106,7 +107,9 @@ DateSummaryTable DateSummaryTable::build(const PerformancesFile& file, const Rou
     std::vector<int> rowAt(slotCount(grouping), -1);
     std::vector<Summary>& rows = table.m_rows;
 
-    file.forEachLive(0, file.count(), [&](std::uint32_t, const Performance& performance) {
+    file.forEachLive(0, file.count(), [&](std::uint32_t index, const Performance& performance) {
+        if ((index & 1023U) == 0 && stop.stop_requested())
+            return false;
         if (!DateKeys::matchesDateKey(node, performance.date))
             return true;
         const SummaryKey key = keyOf(grouping, performance.date);

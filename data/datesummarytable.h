@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 class PerformancesFile;
@@ -41,8 +42,12 @@ enum class SummaryGrouping { ByYear, ByMonth, ByWeek };
  */
 class DateSummaryTable final {
 public:
-    /** Reads every live record of `file` once; the routes give the distances. */
-    static DateSummaryTable build(const PerformancesFile& file, const RouteTable& routes, const DateKey& node);
+    /**
+     * Reads every live record of `file` once; the routes give the distances. A stop request ends
+     * the pass within a thousand records, leaving a table that counts only part of the log.
+     */
+    static DateSummaryTable build(const PerformancesFile& file, const RouteTable& routes, const DateKey& node,
+                                  std::stop_token stop = {});
     /** A node without a log: its grouping and no rows. */
     explicit DateSummaryTable(const DateKey& node);
 

@@ -4,8 +4,9 @@
 #include <QtGlobal>
 
 /**
- * The CRC-16 of FIT files, computed four bits at a time from the sixteen-entry table that the
- * FIT protocol documents (the reflected polynomial 0xA001, starting from 0).
+ * The CRC-16 of FIT files, the one the FIT protocol documents with a sixteen-entry table (the
+ * reflected polynomial 0xA001, starting from 0), here taken eight bytes at a time: a watch's file
+ * is checked whole before it is read, and that check is most of the cost of reading it.
  */
 namespace FitCrc {
 

@@ -1,6 +1,6 @@
 #include "data/logcsv.h"
 
-#include "data/formats.h"
+#include "data/csvlineformatter.h"
 #include "data/performancesfile.h"
 #include "data/routesfile.h"
 #include "platform/cerror.h"
@@ -27,17 +27,6 @@ enum Column { kDate, kRoute, kDistance, kDistanceUnit, kTime, kPace, kEffort, kT
 
 constexpr int kLongestSeconds = 9 * 3600 + 59 * 60 + 59;
 constexpr qint64 kProgressEvery = 1 << 16;
-
-QString isoDate(const Date& date)
-{
-    return QString::asprintf("%04u-%02u-%02u", unsigned{date.year}, unsigned{date.month}, unsigned{date.day});
-}
-
-/** A value that 0 means "not entered" for is written as an empty field. */
-QString enteredNumber(int value)
-{
-    return value == 0 ? QString() : QString::number(value);
-}
 
 using Field = QByteArrayView;
 
@@ -456,39 +445,36 @@ QByteArray quoted(const QString& text)
 
 QByteArray line(const Performance& p, const std::optional<Route>& route, DistanceUnit distanceUnit)
 {
-    const QStringList fields{isoDate(p.date),
-                             route ? route->name : QString(),
-                             route ? Formats::distanceText(*route) : QString(),
-                             route ? Units::distanceUnitName(distanceUnit) : QString(),
-                             Formats::timeText(p.time),
-                             route ? Formats::paceText(*route, p.time, distanceUnit) : QString(),
-                             effortName(p.effort),
-                             QString::number(p.temperature),
-                             enteredNumber(p.weight),
-                             enteredNumber(p.heartRate),
-                             p.notesText()};
-    QByteArray bytes = quoted(fields.front());
-    for (qsizetype i = 1; i < fields.size(); ++i)
-        bytes += ',' + quoted(fields.at(i));
-    return bytes + "\r\n";
+    std::vector<Route> routes;
+    if (route) {
+        routes.push_back(*route);
+        routes.back().number = p.routeNumber;
+    }
+    const CsvLineFormatter lines(routes, distanceUnit);
+    QByteArray bytes(static_cast<qsizetype>(lines.longestLine()), Qt::Uninitialized);
+    bytes.truncate(lines.write(bytes.data(), p) - bytes.constData());
+    return bytes;
 }
 
 void write(QIODevice& out, const PerformancesFile& file, const RouteTable& routes, DistanceUnit distanceUnit, const Filter& include)
 {
-    QByteArray chunk = columnNames().join(QLatin1Char(',')).toUtf8() + "\r\n";
-    std::optional<Route> route;
-    const auto flush = [&out, &chunk] {
-        if (out.write(chunk) != chunk.size())
+    // Lines are gathered into blocks of a mebibyte, each handed to the device in one write.
+    constexpr qsizetype kBlock = qsizetype{1} << 20;
+    const CsvLineFormatter lines(routes.all(), distanceUnit);
+    QByteArray block(kBlock + static_cast<qsizetype>(lines.longestLine()), Qt::Uninitialized);
+    const QByteArray header = columnNames().join(QLatin1Char(',')).toUtf8() + "\r\n";
+    char* end = std::copy(header.cbegin(), header.cend(), block.data());
+    const auto flush = [&out, &block, &end] {
+        const qint64 size = end - block.constData();
+        if (out.write(block.constData(), size) != size)
             throw CError(QStringLiteral("Could not write the performances: %1").arg(out.errorString()));
-        chunk.clear();
+        end = block.data();
     };
     file.forEachLive(0, file.count(), [&](std::uint32_t, const Performance& p) {
         if (include && !include(p))
             return true;
-        if (!route || route->number != p.routeNumber)
-            route = routes.findByNumber(p.routeNumber);
-        chunk += line(p, route, distanceUnit);
-        if (chunk.size() > (1 << 20))
+        end = lines.write(end, p);
+        if (end - block.constData() >= kBlock)
             flush();
         return true;
     });

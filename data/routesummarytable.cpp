@@ -58,7 +58,8 @@ void finish(RSummary& row)
 
 } // namespace
 
-RouteSummaryTable RouteSummaryTable::build(const PerformancesFile& file, const RouteTable& routes, const DateKey& key)
+RouteSummaryTable RouteSummaryTable::build(const PerformancesFile& file, const RouteTable& routes, const DateKey& key,
+                                           std::stop_token stop)
 {
     RouteSummaryTable table(key);
     // The routes are taken once, so that the pass over the log needs no lock per record.
@@ -69,7 +70,9 @@ RouteSummaryTable RouteSummaryTable::build(const PerformancesFile& file, const R
     std::vector<int> rowAt(kRouteNumbers, -1);
     std::vector<RSummary>& rows = table.m_rows;
 
-    file.forEachLive(0, file.count(), [&](std::uint32_t, const Performance& performance) {
+    file.forEachLive(0, file.count(), [&](std::uint32_t index, const Performance& performance) {
+        if ((index & 1023U) == 0 && stop.stop_requested())
+            return false;
         if (!DateKeys::matchesDateKey(key, performance.date) || performance.time.isEmpty())
             return true;
         int& row = rowAt[performance.routeNumber];

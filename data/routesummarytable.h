@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 class PerformancesFile;
@@ -44,8 +45,12 @@ struct RSummary {
  */
 class RouteSummaryTable final {
 public:
-    /** Reads every live record of `file` once; performances of routes not in `routes` are left out. */
-    static RouteSummaryTable build(const PerformancesFile& file, const RouteTable& routes, const DateKey& key);
+    /**
+     * Reads every live record of `file` once; performances of routes not in `routes` are left out.
+     * A stop request ends the pass within a thousand records, leaving a table of part of the log.
+     */
+    static RouteSummaryTable build(const PerformancesFile& file, const RouteTable& routes, const DateKey& key,
+                                   std::stop_token stop = {});
     /** A period without a log: no rows. */
     explicit RouteSummaryTable(const DateKey& key) : m_key(key) {}
 

@@ -41,7 +41,9 @@ void TrackTally::addPosition(double latitude, double longitude)
 {
     if (!isOnGlobe(latitude, longitude))
         return;
-    if (m_hasPosition) {
+    // Once the file gives its own distance that one wins: the geodesics, most of the cost of a
+    // point, are not summed for nothing.
+    if (m_hasPosition && !m_recordedDistance) {
         static const GeographicLib::Geodesic& wgs84 = GeographicLib::Geodesic::WGS84();
         double metres = 0.0;
         wgs84.Inverse(m_latitude, m_longitude, latitude, longitude, metres);

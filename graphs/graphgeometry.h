@@ -16,6 +16,8 @@
 struct GraphView {
     double first = 0.0;
     double span = 1.0;
+
+    friend bool operator==(const GraphView&, const GraphView&) = default;
 };
 
 /** Where a graph's points land in its plot: the one mapping that drawing and hit tests share. */
@@ -38,6 +40,9 @@ public:
     std::pair<std::size_t, std::size_t> visibleRange() const;
     /** The indexes [begin, end) of the points whose centres are within `radius` pixels of `x`. */
     std::pair<std::size_t, std::size_t> indexesNear(double x, double radius) const;
+
+    /** The same plot, points, view and value range: every point lands in the same place. */
+    friend bool operator==(const GraphGeometry&, const GraphGeometry&) = default;
 
 private:
     std::pair<std::size_t, std::size_t> indexesBetween(double fromPosition, double toPosition) const;

@@ -1,5 +1,7 @@
 #include "graphs/graphpainter.h"
 
+#include "graphs/graphraster.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,36 +15,6 @@ namespace {
 
 constexpr int kLegendSwatch = 10;
 const QColor kGridColour(225, 225, 225);
-
-/**
- * Marks every cell within `half` of a marked cell, one row and then one column at a time: a
- * square of side 2 * half + 1 around each centre, whatever the number of centres.
- */
-void growMarks(std::vector<unsigned char>& cells, int width, int height, int half)
-{
-    std::vector<unsigned char> line(static_cast<std::size_t>(std::max(width, height)));
-    auto spread = [half](unsigned char* first, std::ptrdiff_t stride, int n, std::vector<unsigned char>& scratch) {
-        int lastMark = -1000000;
-        for (int i = 0; i < n; ++i) {
-            if (first[i * stride])
-                lastMark = i;
-            scratch[std::size_t(i)] = i - lastMark <= half;
-        }
-        lastMark = 1000000;
-        for (int i = n - 1; i >= 0; --i) {
-            if (first[i * stride])
-                lastMark = i;
-            if (lastMark - i <= half)
-                scratch[std::size_t(i)] = 1;
-        }
-        for (int i = 0; i < n; ++i)
-            first[i * stride] = scratch[std::size_t(i)];
-    };
-    for (int y = 0; y < height; ++y)
-        spread(cells.data() + std::size_t(y) * std::size_t(width), 1, width, line);
-    for (int x = 0; x < width; ++x)
-        spread(cells.data() + x, width, height, line);
-}
 
 } // namespace
 
@@ -126,35 +98,60 @@ void GraphPainter::drawLabels()
     }
 }
 
+QRect GraphPainter::squaresArea(const GraphGeometry& geometry)
+{
+    const int reach = kSquareHalf + 1;
+    return geometry.plot().toAlignedRect().adjusted(-reach, -reach, reach, reach);
+}
+
+bool GraphPainter::wantsImage(const GraphGeometry& geometry)
+{
+    const auto [begin, end] = geometry.visibleRange();
+    return end - begin > kMostSquaresOneByOne;
+}
+
 void GraphPainter::drawSquares()
 {
-    // Squares are stamped into a mask of the cells around the plot and the mask is drawn once,
-    // so a million points cost one pass over them and one image, however many share a cell.
-    const int half = kSquareHalf;
-    const QRect area = m_geometry.plot().toAlignedRect().adjusted(-half - 1, -half - 1, half + 1, half + 1);
-    const int width = area.width();
-    const int height = area.height();
-    if (width <= 0 || height <= 0)
-        return;
-    std::vector<unsigned char> cells(std::size_t(width) * std::size_t(height), 0);
-    const auto& points = m_scene.points;
+    if (wantsImage(m_geometry))
+        drawSquaresImage();
+    else
+        drawSquaresOneByOne();
+}
+
+void GraphPainter::drawSquaresOneByOne()
+{
+    // The same cells as the image would mark: a square of side 2 * half + 1 around the cell of
+    // each centre, within the area around the plot.
+    const QRect area = squaresArea(m_geometry);
+    const int side = 2 * kSquareHalf + 1;
+    const QColor blue = QColor::fromRgba(kSquareRgb);
+    m_painter.save();
+    m_painter.setClipRect(area);
     const auto [begin, end] = m_geometry.visibleRange();
     for (std::size_t i = begin; i < end; ++i) {
-        const long x = std::lround(m_geometry.xAt(i)) - area.left();
-        const long y = std::lround(m_geometry.yAt(points.value(i))) - area.top();
-        if (x >= 0 && x < width && y >= 0 && y < height)
-            cells[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 1;
+        const QPoint centre(static_cast<int>(std::lround(m_geometry.xAt(i))), static_cast<int>(std::lround(m_geometry.yAt(m_scene.points.value(i)))));
+        if (area.contains(centre))
+            m_painter.fillRect(QRect(centre.x() - kSquareHalf, centre.y() - kSquareHalf, side, side), blue);
     }
-    growMarks(cells, width, height, half);
+    m_painter.restore();
+}
 
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const unsigned char* marks = cells.data() + std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < width; ++x)
-            row[x] = marks[x] ? kSquareRgb : 0U;
+void GraphPainter::drawSquaresImage()
+{
+    const GraphRaster* squares = m_scene.squares;
+    if (!squares)
+        return;
+    if (squares->geometry() == m_geometry) {
+        m_painter.drawImage(squares->topLeft(), squares->image());
+        return;
     }
-    m_painter.drawImage(area.topLeft(), image);
+    // An image of another layout (a resize, a zoom) stands in, stretched to this one, until the
+    // image of this layout is drawn.
+    m_painter.save();
+    m_painter.setClipRect(squaresArea(m_geometry));
+    m_painter.setTransform(squares->transformTo(m_geometry), true);
+    m_painter.drawImage(squares->topLeft(), squares->image());
+    m_painter.restore();
 }
 
 void GraphPainter::drawTrend()

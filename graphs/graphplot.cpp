@@ -2,6 +2,8 @@
 
 #include "graphs/graphdescription.h"
 #include "graphs/graphpainter.h"
+#include "graphs/graphraster.h"
+#include "graphs/graphrasterizer.h"
 #include "platform/widgets/messages.h"
 
 #include <QAction>
@@ -10,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -36,7 +39,8 @@ QString askForImageFile(QWidget* parent)
 
 } // namespace
 
-GraphPlot::GraphPlot(QWidget* parent) : QWidget(parent), m_chooseImageFile(askForImageFile)
+GraphPlot::GraphPlot(QWidget* parent)
+    : QWidget(parent), m_points(std::make_shared<const GraphSeries>()), m_chooseImageFile(askForImageFile)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -80,31 +84,34 @@ void GraphPlot::setCaptions(const QString& pointSet, const QString& horizontal, 
 void GraphPlot::setValueFormat(GraphValueFormat format)
 {
     m_format = format;
-    setAccessibleDescription(GraphDescription::of(m_points, m_format));
+    setAccessibleDescription(GraphDescription::of(points(), m_format));
     update();
 }
 
-void GraphPlot::setPoints(GraphSeries points)
+void GraphPlot::setPoints(GraphSeries series)
 {
-    m_points = std::move(points);
+    m_points = std::make_shared<const GraphSeries>(std::move(series));
+    m_squares.reset();
+    m_askedGeometry.reset();
+    m_askedPoints = nullptr;
     m_minimum = m_maximum = 0.0;
     m_longestLabel = 0;
-    for (std::size_t i = 0; i < m_points.size(); ++i) {
-        const double value = m_points.value(i);
+    for (std::size_t i = 0; i < points().size(); ++i) {
+        const double value = points().value(i);
         m_minimum = i == 0 ? value : std::min(m_minimum, value);
         m_maximum = i == 0 ? value : std::max(m_maximum, value);
-        if (m_points.labelLength(i) > m_points.labelLength(m_longestLabel))
+        if (points().labelLength(i) > points().labelLength(m_longestLabel))
             m_longestLabel = i;
     }
-    if (m_trend.size() != m_points.size())
+    if (m_trend.size() != points().size())
         m_trend.clear();
-    setAccessibleDescription(GraphDescription::of(m_points, m_format));
+    setAccessibleDescription(GraphDescription::of(points(), m_format));
     showAll();
 }
 
 void GraphPlot::setTrendLine(std::vector<float> values, const QString& caption)
 {
-    m_trend = values.size() == m_points.size() ? std::move(values) : std::vector<float>{};
+    m_trend = values.size() == points().size() ? std::move(values) : std::vector<float>{};
     m_trendCaption = caption;
     m_trendAction->setText(QStringLiteral("Show &trend: ") + caption.toLower());
     m_trendAction->setVisible(!m_trend.empty());
@@ -118,12 +125,12 @@ bool GraphPlot::isTrendShown() const
 
 void GraphPlot::showAll()
 {
-    setView(GraphView{.first = 0.0, .span = std::max(1.0, double(m_points.size()))});
+    setView(GraphView{.first = 0.0, .span = std::max(1.0, double(points().size()))});
 }
 
 void GraphPlot::setView(GraphView view)
 {
-    const double count = std::max(1.0, double(m_points.size()));
+    const double count = std::max(1.0, double(points().size()));
     view.span = std::clamp(view.span, std::min(count, kSmallestSpan), count);
     view.first = std::clamp(view.first, 0.0, count - view.span);
     m_view = view;
@@ -150,7 +157,7 @@ QRectF GraphPlot::plotRect() const
     const double top = line + 14;
     const double bottom = 2 * (line + 6) + 4;
     double left = line + 10;
-    if (!m_points.empty()) {
+    if (!points().empty()) {
         double widest = 0;
         for (const double tick : axis().ticks())
             widest = std::max<double>(widest, metrics.horizontalAdvance(GraphValues::text(m_format, tick)));
@@ -174,12 +181,12 @@ ValueAxis GraphPlot::axis() const
 
 GraphGeometry GraphPlot::geometryNow() const
 {
-    return GraphGeometry(plotRect(), m_points.size(), m_view, axis());
+    return GraphGeometry(plotRect(), points().size(), m_view, axis());
 }
 
 std::optional<std::size_t> GraphPlot::pointAt(const QPointF& position) const
 {
-    if (m_points.empty())
+    if (points().empty())
         return std::nullopt;
     const GraphGeometry geometry = geometryNow();
     if (position.x() < geometry.plot().left() - kHitRadius || position.x() > geometry.plot().right() + kHitRadius)
@@ -189,7 +196,7 @@ std::optional<std::size_t> GraphPlot::pointAt(const QPointF& position) const
     double nearestDistance = 0;
     for (std::size_t i = begin; i < end; ++i) {
         const double dx = std::abs(geometry.xAt(i) - position.x());
-        const double dy = std::abs(geometry.yAt(m_points.value(i)) - position.y());
+        const double dy = std::abs(geometry.yAt(points().value(i)) - position.y());
         if (dx > kHitRadius || dy > kHitRadius)
             continue;
         const double distance = dx * dx + dy * dy;
@@ -203,22 +210,22 @@ std::optional<std::size_t> GraphPlot::pointAt(const QPointF& position) const
 
 QString GraphPlot::toolTipText(std::size_t index) const
 {
-    if (index >= m_points.size())
+    if (index >= points().size())
         return {};
-    return m_points.label(index) + QStringLiteral(": ") + GraphValues::text(m_format, m_points.value(index));
+    return points().label(index) + QStringLiteral(": ") + GraphValues::text(m_format, points().value(index));
 }
 
 double GraphPlot::longestLabelWidth() const
 {
-    if (m_points.empty())
+    if (points().empty())
         return 0;
-    return fontMetrics().horizontalAdvance(m_points.label(m_longestLabel));
+    return fontMetrics().horizontalAdvance(points().label(m_longestLabel));
 }
 
 std::vector<GraphLabel> GraphPlot::placedLabels() const
 {
     std::vector<GraphLabel> placed;
-    if (m_points.empty())
+    if (points().empty())
         return placed;
     const QFontMetrics metrics = fontMetrics();
     const double gap = metrics.horizontalAdvance(QStringLiteral("  "));
@@ -230,7 +237,7 @@ std::vector<GraphLabel> GraphPlot::placedLabels() const
     const double top = geometry.plot().bottom() + 5;
     double lastRight = -1e9;
     for (std::size_t i = (begin + stride - 1) / stride * stride; i < end; i += stride) {
-        const QString text = m_points.label(i);
+        const QString text = points().label(i);
         const double labelWidth = metrics.horizontalAdvance(text);
         const QRectF rect(geometry.xAt(i) - labelWidth / 2, top, labelWidth, metrics.height());
         if (rect.left() < lastRight + gap / 2 || rect.left() < 0 || rect.right() > width())
@@ -253,7 +260,8 @@ bool GraphPlot::saveImage()
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".png");
-    if (!grab().save(path, "PNG")) {
+    // Written at full quality: the squares are drawn for this layout on the spot.
+    if (!renderImage().save(path, "PNG")) {
         Messages::whoa(window(), QStringLiteral("The image could not be written to %1.").arg(QDir::toNativeSeparators(path)));
         return false;
     }
@@ -288,9 +296,9 @@ void GraphPlot::showToolTip(const QPoint& position, const QPoint& globalPosition
         QToolTip::hideText();
 }
 
-GraphScene GraphPlot::scene() const
+GraphScene GraphPlot::scene(const GraphRaster* squares) const
 {
-    const bool drawn = !m_points.empty();
+    const bool drawn = !points().empty();
     return GraphScene{
         .size = size(),
         .metrics = fontMetrics(),
@@ -298,20 +306,70 @@ GraphScene GraphPlot::scene() const
         .pointSetCaption = m_pointSetCaption,
         .horizontalCaption = m_horizontalCaption,
         .verticalCaption = m_verticalCaption,
-        .points = m_points,
+        .points = points(),
         .trend = isTrendShown() ? &m_trend : nullptr,
         .trendCaption = m_trendCaption,
         .format = m_format,
         .geometry = geometryNow(),
         .ticks = drawn ? axis().ticks() : std::vector<double>{},
         .labels = placedLabels(),
+        .squares = squares,
     };
 }
 
 void GraphPlot::paintEvent(QPaintEvent*)
 {
+    const GraphScene now = scene(m_squares.get());
+    if (GraphPainter::wantsImage(now.geometry))
+        askForSquaresImage(now.geometry);
     QPainter painter(this);
-    GraphPainter(painter, scene()).paint();
+    GraphPainter(painter, now).paint();
+}
+
+void GraphPlot::askForSquaresImage(const GraphGeometry& geometry)
+{
+    if (m_squares && m_squares->fits(m_points.get(), geometry))
+        return;
+    if (m_askedPoints == m_points.get() && m_askedGeometry == geometry)
+        return;
+    if (!m_rasterizer) {
+        m_rasterizer = std::make_unique<GraphRasterizer>();
+        connect(m_rasterizer.get(), &GraphRasterizer::rasterized, this, &GraphPlot::takeSquaresImage, Qt::QueuedConnection);
+    }
+    m_askedPoints = m_points.get();
+    m_askedGeometry = geometry;
+    m_rasterizer->request(m_points, geometry);
+}
+
+void GraphPlot::takeSquaresImage(const std::shared_ptr<const GraphRaster>& raster)
+{
+    // An image of points shown before is of no use, even stretched.
+    if (!raster->isOf(m_points.get()))
+        return;
+    m_squares = raster;
+    update();
+}
+
+bool GraphPlot::isSquaresImageCurrent() const
+{
+    const GraphGeometry geometry = geometryNow();
+    return !GraphPainter::wantsImage(geometry) || (m_squares && m_squares->fits(m_points.get(), geometry));
+}
+
+QImage GraphPlot::renderImage() const
+{
+    // At the screen's pixel density, as a grab of the window would be.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(palette().color(backgroundRole()));
+    const GraphGeometry geometry = geometryNow();
+    std::optional<GraphRaster> squares;
+    if (GraphPainter::wantsImage(geometry))
+        squares = GraphRaster::draw(m_points, geometry);
+    QPainter painter(&image);
+    GraphPainter(painter, scene(squares ? &*squares : nullptr)).paint();
+    return image;
 }
 
 void GraphPlot::mousePressEvent(QMouseEvent* event)
@@ -362,7 +420,7 @@ void GraphPlot::mouseDoubleClickEvent(QMouseEvent* event)
 void GraphPlot::wheelEvent(QWheelEvent* event)
 {
     const double steps = event->angleDelta().y() / 120.0;
-    if (steps == 0.0 || m_points.empty()) {
+    if (steps == 0.0 || points().empty()) {
         event->ignore();
         return;
     }

@@ -10,17 +10,24 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class GraphRaster;
+class GraphRasterizer;
 class QAction;
+class QImage;
 class QMenu;
 
 /**
  * The drawing of a graph: its points as blue squares in order along the horizontal axis, a value
  * axis with round ticks, the point labels thinned so that none overlap and the three captions.
  * The wheel zooms the horizontal axis around the pointer, dragging pans, Home shows every point;
- * hovering a square tells its label and value, and a double-click on one reports it.
+ * hovering a square tells its label and value, and a double-click on one reports it. Many
+ * squares are drawn into an image on a worker thread; until the image of the plot's present
+ * layout comes, the image of the one before stands in, stretched to fit. The hit tests ask the
+ * points, never the image.
  */
 class GraphPlot final : public QWidget {
     Q_OBJECT
@@ -45,7 +52,7 @@ public:
 
     /** The points in the order they are laid out; shows all of them. */
     void setPoints(GraphSeries points);
-    const GraphSeries& points() const { return m_points; }
+    const GraphSeries& points() const { return *m_points; }
 
     /** A line through `values`, one per point, named `caption` in the legend; the menu can hide it. */
     void setTrendLine(std::vector<float> values, const QString& caption);
@@ -78,6 +85,10 @@ public:
     void setImageFileChooser(ImageFileChooser chooser);
     /** Asks for a file and writes what is shown there as a PNG; false when nothing was written. */
     bool saveImage();
+    /** The graph as it is laid out now, its squares drawn on the spot, whatever image is shown meanwhile. */
+    QImage renderImage() const;
+    /** Whether the image of the squares shown is drawn for the present layout (or none is needed). */
+    bool isSquaresImageCurrent() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -98,14 +109,18 @@ protected:
 
 private:
     void createActions();
-    /** What the next paint draws, as it stands now. */
-    GraphScene scene() const;
+    /** What the next paint draws, as it stands now, with `squares` for many squares. */
+    GraphScene scene(const GraphRaster* squares) const;
+    /** Asks the worker for the squares of the present layout unless they are there or asked for. */
+    void askForSquaresImage(const GraphGeometry& geometry);
+    void takeSquaresImage(const std::shared_ptr<const GraphRaster>& raster);
     void setView(GraphView view);
     double longestLabelWidth() const;
     int wantedTicks() const;
     void showToolTip(const QPoint& position, const QPoint& globalPosition);
 
-    GraphSeries m_points;
+    /** Shared with the worker that draws the squares; replaced whole, never changed. */
+    std::shared_ptr<const GraphSeries> m_points;
     std::vector<float> m_trend;
     QString m_trendCaption;
     QString m_pointSetCaption;
@@ -125,4 +140,12 @@ private:
     QAction* m_trendAction = nullptr;
     QAction* m_saveImageAction = nullptr;
     ImageFileChooser m_chooseImageFile;
+
+    /** Made when squares are first too many to draw one by one. */
+    std::unique_ptr<GraphRasterizer> m_rasterizer;
+    /** The newest image of the squares, of this layout or of one before. */
+    std::shared_ptr<const GraphRaster> m_squares;
+    /** The layout last asked of the worker, with the points it was asked for. */
+    std::optional<GraphGeometry> m_askedGeometry;
+    const GraphSeries* m_askedPoints = nullptr;
 };

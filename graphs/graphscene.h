@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <vector>
 
+class GraphRaster;
+
 /** A point's label under the horizontal axis: the point it names, where it is drawn and its text. */
 struct GraphLabel {
     std::size_t index;
@@ -39,4 +41,6 @@ struct GraphScene {
     GraphGeometry geometry;
     std::vector<double> ticks;
     std::vector<GraphLabel> labels;
+    /** The squares drawn into an image, for this layout or another; none yet. Used when there are many. */
+    const GraphRaster* squares = nullptr;
 };

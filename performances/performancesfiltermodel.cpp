@@ -63,14 +63,16 @@ void PerformancesFilterModel::setText(const QString& text)
     const std::uint32_t records = file ? file->count() : 0;
     m_notes.assign(records, Unknown);
     matchRoutes();
-    // The rows of matching routes show at once; those whose notes match follow as they are read.
-    showAgain();
     const std::uint64_t generation = m_generation;
     m_partsToCome = NotesScan::partCount(records);
     if (m_partsToCome == 0) {
+        showAgain();
         emit searchFinished();
         return;
     }
+    // A keystroke only starts the work: the rows of matching routes are listed at the next turn
+    // of the event loop, with the notes read by then, and the others in batches as they are read.
+    m_showTimer.start(0);
     m_scan = std::make_unique<NotesScan>(file, m_text, records,
                                          [this, generation](std::shared_ptr<const NotesScan::Part> part) { takePart(generation, part); });
 }

@@ -35,7 +35,11 @@ public:
     /** Stops a scan still running and waits for it. */
     ~PerformancesFilterModel() override;
 
-    /** Filters by `text`; an empty text lets nothing through, since the view shows all rows then. */
+    /**
+     * Filters by `text`; an empty text lets nothing through, since the view shows all rows then.
+     * The rows of a text are listed from the next turn of the event loop on: until then the rows
+     * of the text before stay.
+     */
     void setText(const QString& text);
     QString text() const { return m_text.text(); }
     bool isFiltering() const { return !m_text.isEmpty(); }

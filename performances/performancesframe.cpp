@@ -150,6 +150,8 @@ void PerformancesFrame::buildFilter()
     connect(m_filter, &QAbstractItemModel::modelReset, this, [this] {
         if (m_view->model() == m_filter)
             m_rowKeeper->restore();
+        if (m_filterTextToShow)
+            showFilterFromTop();
     });
     connect(m_filterLine, &QLineEdit::textChanged, this, &PerformancesFrame::applyFilter);
     auto* find = new QAction(this);
@@ -175,15 +177,18 @@ void PerformancesFrame::clearFilter()
 
 void PerformancesFrame::applyFilter(const QString& text)
 {
-    const bool wasFiltered = isFiltered();
-    if (text.isEmpty()) {
-        if (wasFiltered)
-            showModel(m_model);
-        m_filter->setText(text);
-        return;
-    }
+    m_filterTextToShow = !text.isEmpty();
+    if (text.isEmpty() && isFiltered())
+        showModel(m_model);
+    // The filter lists the rows of a text at the next turn of the event loop, not on the keystroke;
+    // until then the list shows what it showed.
     m_filter->setText(text);
-    if (!wasFiltered)
+}
+
+void PerformancesFrame::showFilterFromTop()
+{
+    m_filterTextToShow = false;
+    if (!isFiltered())
         showModel(m_filter);
     // A new text shows its rows from the top, with the current row kept if it is among them.
     m_view->scrollToTop();

@@ -68,6 +68,8 @@ private:
     void buildFilter();
 
     void applyFilter(const QString& text);
+    /** The filter has listed the rows of a new text: the view shows them from the top. */
+    void showFilterFromTop();
     /** Puts `model` under the view, keeping the column widths, the current row and the selection. */
     void showModel(QAbstractItemModel* model);
     bool isFiltered() const;
@@ -131,4 +133,6 @@ private:
 
     bool m_closing = false;
     bool m_reporting = false;
+    /** A new filter text is typed whose rows the filter has not listed yet. */
+    bool m_filterTextToShow = false;
 };

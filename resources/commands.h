@@ -79,6 +79,8 @@
     COMMAND(Redo, 2701, "Nothing to redo") \
     COMMAND(ExportCsv, 2710, "Write the performances shown to a CSV file") \
     COMMAND(ImportCsv, 2711, "Add the performances of a CSV file to this log") \
+    /* The main window's only: asks for files or a folder, then opens the preview. */ \
+    COMMAND(ImportActivities, 2712, "Add the runs of GPX, TCX or FIT files from a watch or a phone to this log") \
 \
     /* The filter line of a performances window; also Ctrl+F. */ \
     COMMAND(FilterPerformances, 2720, "Show only the performances whose route name or notes hold a text")

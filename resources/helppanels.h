@@ -46,5 +46,6 @@ inline constexpr int kPerformanceNew = 3109;
 // Preferences dialog controls.
 inline constexpr int kPreferencesUnits = 3200;
 inline constexpr int kPreferencesOk = 3201;
+inline constexpr int kPreferencesMatch = 3202;
 
 } // namespace HelpPanels

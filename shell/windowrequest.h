@@ -2,6 +2,7 @@
 
 #include "data/datekey.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -30,6 +31,7 @@ struct WindowRequest {
         RouteGraph,        // the times of `route` within `key`
         // The date summary's graph: the distances of the summary of `key`, row by row.
         DistanceGraph,
+        ActivityImport,    // the preview of the activities of the files and folders `paths`
     };
 
     Kind kind = Kind::Performances;
@@ -39,4 +41,5 @@ struct WindowRequest {
     QWidget* owner = nullptr;
     /** DistanceGraph: the rows of the summary that asks, so that the graph draws what it shows. */
     std::shared_ptr<const DateSummaryTable> dateSummary;
+    QStringList paths;
 };

@@ -21,12 +21,11 @@ QString titleFor(const DateKey& key)
 
 } // namespace
 
-DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* parent)
-    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.node()), HelpPanels::kDateSummary, parent), m_opener(opener),
-      m_key(table.node()),
+DateSummary::DateSummary(LogStore& store, WindowOpener& opener, const DateKey& node, QWidget* parent)
+    : SummaryFrame(store, QLatin1String(kPlacementKey), titleFor(node), HelpPanels::kDateSummary, parent), m_opener(opener), m_key(node),
       m_commands(this, opener, m_key)
 {
-    m_model = new DateSummaryModel(std::move(table), readDistanceUnit(), this);
+    m_model = new DateSummaryModel(DateSummaryTable(node), readDistanceUnit(), this);
     // Room for ten characters of distance; "%g" can give more, which widens the column.
     showModel(m_model, {{.column = DateSummaryModel::LabelColumn, .digits = 10},
                         {.column = DateSummaryModel::CountColumn, .digits = 7},
@@ -35,10 +34,18 @@ DateSummary::DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* 
     m_menu = CommandMenu::build(this, {{Commands::GraphDistances, QStringLiteral("~Graph"), {}}}, [this](int command) { runCommand(command); });
     connect(view(), &RowListView::rowActivated, this, &DateSummary::openRow);
     resize(480, 320);
+    compute([node](const PerformancesFile* file, const RouteTable& routes, std::stop_token stop) -> SummaryWorker::Table {
+        return file ? DateSummaryTable::build(*file, routes, node, stop) : DateSummaryTable(node);
+    });
     place();
 }
 
 DateSummary::~DateSummary() = default;
+
+void DateSummary::takeTable(const SummaryWorker::Table& table)
+{
+    m_model->setTable(std::get<DateSummaryTable>(table));
+}
 
 void DateSummary::contextMenuAt(int, const QPoint& globalPos)
 {
@@ -57,11 +64,13 @@ void DateSummary::runCommand(int command)
 
 void DateSummary::graphRows()
 {
+    // The graph draws the rows the summary shows; while they are still being added up it adds
+    // them up itself, so it is never drawn empty.
     m_opener.openWindow(WindowRequest{
         .kind = WindowRequest::Kind::DistanceGraph,
         .key = m_key,
         .owner = this,
-        .dateSummary = std::make_shared<const DateSummaryTable>(m_model->table()),
+        .dateSummary = isComputing() ? nullptr : std::make_shared<const DateSummaryTable>(m_model->table()),
     });
 }
 

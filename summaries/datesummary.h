@@ -5,13 +5,14 @@
 #include "summaries/summaryframe.h"
 
 class DateSummaryModel;
+class LogStore;
 class QMenu;
 class WindowOpener;
 
 /**
  * How often and how far the user trained in each year, month or week of one node of the date
- * tree, as the log stood when the window opened. Enter opens the performances of a row's year or
- * month; "~Graph" draws the rows' distances.
+ * tree, as the log stood when the table was made (changes made while it was built included).
+ * Enter opens the performances of a row's year or month; "~Graph" draws the rows' distances.
  */
 class DateSummary final : public SummaryFrame {
     Q_OBJECT
@@ -19,7 +20,8 @@ class DateSummary final : public SummaryFrame {
 public:
     static constexpr char kPlacementKey[] = "DateSummary";
 
-    DateSummary(WindowOpener& opener, DateSummaryTable table, QWidget* parent = nullptr);
+    /** Shows the window at once; its rows follow when the table of `node` is built. */
+    DateSummary(LogStore& store, WindowOpener& opener, const DateKey& node, QWidget* parent = nullptr);
     ~DateSummary() override;
 
     DateKey dateKey() const { return m_key; }
@@ -27,6 +29,7 @@ public:
     QMenu* menu() const { return m_menu; }
 
 protected:
+    void takeTable(const SummaryWorker::Table& table) override;
     void contextMenuAt(int row, const QPoint& globalPos) override;
 
 private:

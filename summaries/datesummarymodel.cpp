@@ -7,6 +7,13 @@ DateSummaryModel::DateSummaryModel(DateSummaryTable table, DistanceUnit distance
 {
 }
 
+void DateSummaryModel::setTable(DateSummaryTable table)
+{
+    beginResetModel();
+    m_table = std::move(table);
+    endResetModel();
+}
+
 int DateSummaryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_table.rows().size());

@@ -20,6 +20,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    /** Lists `table` in place of the rows listed before. */
+    void setTable(DateSummaryTable table);
     const DateSummaryTable& table() const { return m_table; }
     const Summary& rowAt(int row) const { return m_table.rows()[static_cast<std::size_t>(row)]; }
 

@@ -23,11 +23,11 @@ QString titleFor(const DateKey& key)
 
 } // namespace
 
-RouteSummary::RouteSummary(LogStore& store, WindowOpener& opener, RouteSummaryTable table, QWidget* parent)
-    : SummaryFrame(QLatin1String(kPlacementKey), titleFor(table.key()), HelpPanels::kRouteSummary, parent), m_store(store),
-      m_key(table.key()), m_commands(this, opener, m_key)
+RouteSummary::RouteSummary(LogStore& store, WindowOpener& opener, const DateKey& key, QWidget* parent)
+    : SummaryFrame(store, QLatin1String(kPlacementKey), titleFor(key), HelpPanels::kRouteSummary, parent), m_store(store), m_key(key),
+      m_commands(this, opener, m_key)
 {
-    m_model = new RouteSummaryModel(std::move(table), readDistanceUnit(), this);
+    m_model = new RouteSummaryModel(RouteSummaryTable(key), readDistanceUnit(), this);
     view()->setShowGrid(true);
     showModel(m_model, {{.column = RouteSummaryModel::BestColumn, .digits = 8},
                         {.column = RouteSummaryModel::AverageColumn, .digits = 8},
@@ -40,10 +40,18 @@ RouteSummary::RouteSummary(LogStore& store, WindowOpener& opener, RouteSummaryTa
                                     {Commands::GraphRouteTimes, QStringLiteral("Graph ~Times"), {}}},
                                    [this](int command) { runCommand(command); });
     resize(640, 320);
+    compute([key](const PerformancesFile* file, const RouteTable& routes, std::stop_token stop) -> SummaryWorker::Table {
+        return file ? RouteSummaryTable::build(*file, routes, key, stop) : RouteSummaryTable(key);
+    });
     place();
 }
 
 RouteSummary::~RouteSummary() = default;
+
+void RouteSummary::takeTable(const SummaryWorker::Table& table)
+{
+    m_model->setTable(std::get<RouteSummaryTable>(table));
+}
 
 void RouteSummary::contextMenuAt(int row, const QPoint& globalPos)
 {

@@ -13,8 +13,8 @@ class WindowOpener;
 
 /**
  * How the user has done on each route in a year, a month or all years, as the log stood when the
- * window opened. A row's menu opens its route's form or graphs its times; a row whose route has
- * been deleted since says so instead.
+ * table was made (changes made while it was built included). A row's menu opens its route's form
+ * or graphs its times; a row whose route has been deleted since says so instead.
  */
 class RouteSummary final : public SummaryFrame {
     Q_OBJECT
@@ -22,7 +22,8 @@ class RouteSummary final : public SummaryFrame {
 public:
     static constexpr char kPlacementKey[] = "RouteSummary";
 
-    RouteSummary(LogStore& store, WindowOpener& opener, RouteSummaryTable table, QWidget* parent = nullptr);
+    /** Shows the window at once; its rows follow when the table of `key` is built. */
+    RouteSummary(LogStore& store, WindowOpener& opener, const DateKey& key, QWidget* parent = nullptr);
     ~RouteSummary() override;
 
     DateKey dateKey() const { return m_key; }
@@ -30,6 +31,7 @@ public:
     QMenu* rowMenu() const { return m_rowMenu; }
 
 protected:
+    void takeTable(const SummaryWorker::Table& table) override;
     void contextMenuAt(int row, const QPoint& globalPos) override;
 
 private:

@@ -7,6 +7,13 @@ RouteSummaryModel::RouteSummaryModel(RouteSummaryTable table, DistanceUnit dista
 {
 }
 
+void RouteSummaryModel::setTable(RouteSummaryTable table)
+{
+    beginResetModel();
+    m_table = std::move(table);
+    endResetModel();
+}
+
 int RouteSummaryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_table.rows().size());

@@ -42,19 +42,7 @@ QStringList performancesOf(const QString& path)
 {
     LogStore store;
     store.openExisting(path);
-    QStringList lines;
-    store.performances()->forEachLive(0, store.performances()->count(), [&](std::uint32_t, const Performance& performance) {
-        const std::optional<Route> route = store.findRouteByNumber(performance.routeNumber);
-        lines.append(QStringLiteral("%1-%2-%3 %4 %5 %6")
-                         .arg(performance.date.year)
-                         .arg(performance.date.month, 2, 10, QLatin1Char('0'))
-                         .arg(performance.date.day, 2, 10, QLatin1Char('0'))
-                         .arg(route ? route->name : QStringLiteral("?"))
-                         .arg(performance.time.totalSeconds())
-                         .arg(performance.heartRate));
-        return true;
-    });
-    return lines;
+    return performanceLines(store);
 }
 
 } // namespace

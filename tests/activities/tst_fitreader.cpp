@@ -88,14 +88,27 @@ private slots:
         QVERIFY2(hasGpsbabel(), "gpsbabel is not installed: tools/install-deps installs it");
     }
 
+    void crcOfTheProtocolsTable_data()
+    {
+        QTest::addColumn<int>("size");
+        // Eight bytes go at a time: lengths around and between the steps, and the rest of each.
+        for (const int size : {0, 1, 7, 8, 9, 15, 16, 17, 23, 1000, 1003})
+            QTest::addRow("%d bytes", size) << size;
+    }
+
     void crcOfTheProtocolsTable()
     {
-        // The reader's table against the tests' bit-by-bit CRC, and the check value of CRC-16/ARC.
+        // The reader's CRC against the tests' bit-by-bit one, and the check value of CRC-16/ARC.
+        QFETCH(int, size);
         QCOMPARE(FitCrc::of(QByteArrayView("123456789")), quint16{0xBB3D});
         QByteArray bytes;
-        for (int i = 0; i < 1000; ++i)
-            bytes.append(static_cast<char>((i * 7919) & 0xFF));
+        for (int i = 0; i < size; ++i)
+            bytes.append(static_cast<char>((i * 7919 + 13) & 0xFF));
         QCOMPARE(FitCrc::of(bytes), FitTestWriter::crc(bytes));
+        quint16 byByte = 0;
+        for (const char byte : bytes)
+            byByte = FitCrc::update(byByte, static_cast<quint8>(byte));
+        QCOMPARE(byByte, FitTestWriter::crc(bytes));
     }
 
     void gpsbabelFileWithoutSession()

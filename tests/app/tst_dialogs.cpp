@@ -5,11 +5,12 @@
 #include "app/preferencesdialog.h"
 #include "app/productinformationdialog.h"
 #include "app/qtfilechooser.h"
-#include "platform/widgets/textspinbox.h"
 #include "data/logstore.h"
+#include "data/matchtolerance.h"
 #include "data/performancesfile.h"
 #include "data/units.h"
 #include "platform/profile.h"
+#include "platform/widgets/textspinbox.h"
 #include "resources/commands.h"
 #include "windowtestkit.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -116,6 +118,42 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), way == QLatin1String("ok") || way == QLatin1String("enter") ? QDialog::Accepted : QDialog::Rejected);
         QCOMPARE(storedUnit(), expected);
+    }
+
+    void preferencesKeepTheMatchDistanceOfImports_data()
+    {
+        QTest::addColumn<std::optional<int>>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("nothing stored, 5 typed") << std::optional<int>() << 3 << "5" << 5;
+        QTest::newRow("7 stored, 0 typed") << std::optional<int>(7) << 7 << "0" << 0;
+        QTest::newRow("out of range stored, 20 typed") << std::optional<int>(99) << 3 << "20" << 20;
+    }
+
+    void preferencesKeepTheMatchDistanceOfImports()
+    {
+        QFETCH(std::optional<int>, stored);
+        QFETCH(int, shown);
+        QFETCH(QString, typed);
+        QFETCH(int, kept);
+        if (stored)
+            Profile::programProfile(QStringLiteral("Settings")).writeInt(QStringLiteral("RouteMatchPercent"), *stored);
+        PreferencesDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.matchSpin()->value(), shown);
+        QCOMPARE(MatchTolerance::readPercent(), shown);
+        QCOMPARE(dialog.matchSpin()->suffix(), QStringLiteral(" %"));
+        // Alt+A reaches it from its label, as a user at the keyboard reaches it.
+        QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), dialog.matchSpin());
+        dialog.matchSpin()->selectAll();
+        QTest::keyClicks(dialog.matchSpin(), typed);
+        QTest::keyClick(dialog.matchSpin(), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(MatchTolerance::readPercent(), kept);
+        QCOMPARE(MatchTolerance::readFraction(), kept / 100.0);
     }
 
     void preferencesTellTheOpenWindowsThroughTheLog()

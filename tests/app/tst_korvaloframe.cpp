@@ -214,7 +214,8 @@ private slots:
         QTest::newRow("background menu") << false
             << QStringList{"&File", "&File/&New", "&File/&Open...", "&File/&Save as...", "&Settings...",
                            "&Create", "&Create/&Route...\tAlt+R", "&Create/&Performance...\tAlt+P", "Open &Routes",
-                           "----", "&Undo\tCtrl+Z", "Re&do\tCtrl+Shift+Z", "----", "&Export CSV...", "&Import CSV...", "----",
+                           "----", "&Undo\tCtrl+Z", "Re&do\tCtrl+Shift+Z", "----", "&Export CSV...", "&Import CSV...",
+                           "Import &activities...", "----",
                            "&Help", "&Help/Help &index", "&Help/&General help", "&Help/&Using help", "&Help/&Keys",
                            "&Help/----", "&Help/&Product Information..."};
     }

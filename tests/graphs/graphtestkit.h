@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QTest>
 #include <QWidget>
 
 #include <vector>
@@ -36,9 +37,15 @@ inline bool isSquareBlue(QRgb pixel)
     return qRed(pixel) == 0 && qGreen(pixel) == 0 && qBlue(pixel) == 255;
 }
 
-/** What the plot shows, as an image of its own size. */
+/**
+ * What the plot shows, as an image of its own size, once the image of its squares is drawn for
+ * its present layout (a paint asks for it when they are too many to draw one by one).
+ */
 inline QImage rendered(GraphPlot& plot)
 {
+    plot.grab();
+    if (!QTest::qWaitFor([&plot] { return plot.isSquaresImageCurrent(); }))
+        qWarning("The image of the squares did not come");
     return plot.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 

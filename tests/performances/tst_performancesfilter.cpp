@@ -45,6 +45,7 @@ private slots:
     void theMenuItemShowsTheLine();
     void textLetsThroughRouteNamesAndNotes_data();
     void textLetsThroughRouteNamesAndNotes();
+    void aKeystrokeOnlyStartsTheWork();
     void escapeClearsAndGivesTheFocusBack();
     void deleteActsOnTheRowSeen();
     void rowMenuActsOnTheRowSeen();
@@ -150,6 +151,25 @@ void TestPerformancesFilter::textLetsThroughRouteNamesAndNotes()
     filterBy(frame, text);
     QCOMPARE(frame->filterModel()->text(), text);
     QCOMPARE(shown(frame), records);
+}
+
+void TestPerformancesFilter::aKeystrokeOnlyStartsTheWork()
+{
+    PerformancesFrame* frame = openActive();
+    QVERIFY(frame);
+    const Records all = shown(frame);
+    QTest::keyClick(frame, Qt::Key_F, Qt::ControlModifier);
+    // The keystroke lists nothing itself: the whole list stays, never an empty one, until the
+    // filter's rows come at a later turn of the event loop.
+    QTest::keyClick(frame->filterLine(), Qt::Key_L);
+    QCOMPARE(shown(frame), all);
+    QTRY_VERIFY(!frame->filterModel()->isSearching());
+    const Records ofL{7, 2, 1, 5, 6, 0}; // Hill, Lake and the notes "hilly end"
+    QCOMPARE(shown(frame), ofL);
+    // The next key narrows the rows once they are read; meanwhile those of "l" stay.
+    QTest::keyClick(frame->filterLine(), Qt::Key_A);
+    QCOMPARE(shown(frame), ofL);
+    QTRY_COMPARE(shown(frame), (Records{5, 0}));
 }
 
 void TestPerformancesFilter::escapeClearsAndGivesTheFocusBack()

@@ -7,6 +7,7 @@
 #include "data/routesummarytable.h"
 #include "fixturelogs.h"
 #include "menutestkit.h"
+#include "modelrows.h"
 #include "recordingopener.h"
 #include "resources/commands.h"
 #include "shell/logwindows.h"
@@ -43,18 +44,7 @@ QStringList headings(const QAbstractItemModel& model)
     return texts;
 }
 
-/** Every row as its cells joined by '|'. */
-QStringList listed(const QAbstractItemModel& model)
-{
-    QStringList rows;
-    for (int r = 0; r < model.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model.columnCount(); ++c)
-            cells << model.index(r, c).data().toString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
+using ModelRows::listed;
 
 /** A right-click at `viewportPos` of the window's list; the menu it opened, if any. */
 QMenu* rightClick(SummaryFrame& window, const QPoint& viewportPos)
@@ -103,20 +93,22 @@ private:
     std::unique_ptr<LogStore> m_store;
     RecordingOpener m_opener;
 
-    /** A window as the program opens it, its model checked throughout; closed at cleanup. */
-    DateSummary* openDateSummary(const DateKey& node)
+    /**
+     * A window as the program opens it, its model checked throughout, once its table is listed;
+     * closed at cleanup.
+     */
+    template <typename Window>
+    Window* openSummary(const DateKey& key)
     {
-        auto* window = new DateSummary(m_opener, DateSummaryTable::build(*m_store->performances(), m_store->routes(), node));
+        auto* window = new Window(*m_store, m_opener, key);
         new QAbstractItemModelTester(window->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, window);
+        if (!QTest::qWaitFor([window] { return !window->isComputing(); }))
+            qWarning("The summary's table did not come");
         return window;
     }
 
-    RouteSummary* openRouteSummary(const DateKey& key)
-    {
-        auto* window = new RouteSummary(*m_store, m_opener, RouteSummaryTable::build(*m_store->performances(), m_store->routes(), key));
-        new QAbstractItemModelTester(window->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, window);
-        return window;
-    }
+    DateSummary* openDateSummary(const DateKey& node) { return openSummary<DateSummary>(node); }
+    RouteSummary* openRouteSummary(const DateKey& key) { return openSummary<RouteSummary>(key); }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
@@ -133,13 +125,7 @@ private slots:
 
     void cleanup()
     {
-        // A window takes its menus along, which are top-level widgets of their own.
-        QList<QPointer<SummaryFrame>> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<SummaryFrame*>(widget))
-                windows << window;
-        }
-        qDeleteAll(windows);
+        deleteWindows<SummaryFrame>();
         m_store.reset();
         m_directory.reset();
     }
@@ -439,6 +425,7 @@ private slots:
         }
         QCOMPARE(opened[0]->windowTitle(), QStringLiteral("Summary for 1998"));
         QCOMPARE(opened[1]->windowTitle(), QStringLiteral("Route summary for 1998"));
+        QTRY_VERIFY(!qobject_cast<SummaryFrame*>(opened[0].data())->isComputing());
         QCOMPARE(listed(*qobject_cast<DateSummary*>(opened[0].data())->model()), (QStringList{"March|3|15.6|5.2", "May|2|13|6.5"}));
 
         // Each command opens a new window, also for the same node.

@@ -72,10 +72,10 @@ private slots:
 
         QCOMPARE(openWindows<DateSummary>().size(), 1);
         QCOMPARE(openWindows<DateSummary>().first()->windowTitle(), QStringLiteral("Summary for March 1998"));
-        QCOMPARE(openWindows<DateSummary>().first()->model()->rowCount(), 4);
+        QTRY_COMPARE(openWindows<DateSummary>().first()->model()->rowCount(), 4);
         QCOMPARE(openWindows<RouteSummary>().size(), 1);
         QCOMPARE(openWindows<RouteSummary>().first()->windowTitle(), QStringLiteral("Route summary for All years"));
-        QCOMPARE(openWindows<RouteSummary>().first()->model()->rowCount(), 4);
+        QTRY_COMPARE(openWindows<RouteSummary>().first()->model()->rowCount(), 4);
 
         // Every use of the command opens another window.
         chooseOnNode(*frame, DateKeys::monthKey(1998, 3), Commands::DateSummary);
@@ -88,6 +88,7 @@ private slots:
         frame->openWindow(WindowRequest{.kind = WindowRequest::Kind::DateSummary, .key = DateKeys::monthKey(1998, 3), .owner = frame.get()});
         QCOMPARE(openWindows<DateSummary>().size(), 1);
         const DateSummary* summary = openWindows<DateSummary>().first();
+        QTRY_VERIFY(!summary->isComputing());
         frame->openWindow(WindowRequest{.kind = WindowRequest::Kind::DistanceGraph, .key = DateKeys::monthKey(1998, 3), .owner = frame.get()});
         const QList<GraphWindow*> graphs = openWindows<GraphWindow>();
         QCOMPARE(graphs.size(), 1);
@@ -109,6 +110,7 @@ private slots:
         frame->openWindow(WindowRequest{.kind = WindowRequest::Kind::DateSummary, .key = march, .owner = frame.get()});
         DateSummary* summary = openWindows<DateSummary>().value(0);
         QVERIFY(summary);
+        QTRY_VERIFY(!summary->isComputing());
         const std::vector<Summary> shown = summary->model()->table().rows();
         // A workout of week 1 saved after the summary opened: the log now has more than it shows.
         Performance bay;
@@ -170,6 +172,7 @@ private slots:
         QCOMPARE(openWindows<DateSummary>().size(), 1);
         DateSummary* summary = openWindows<DateSummary>().first();
         QCOMPARE(summary->windowTitle(), QStringLiteral("Summary for All years"));
+        QTRY_VERIFY(!summary->isComputing());
 
         QTableView* view = summary->view();
         view->setFocus();
@@ -191,6 +194,7 @@ private slots:
         frame->openWindow(WindowRequest{.kind = WindowRequest::Kind::DateSummary, .key = DateKeys::monthKey(1998, 5)});
         DateSummary* summary = openWindows<DateSummary>().value(0);
         QVERIFY(summary);
+        QTRY_VERIFY(!summary->isComputing());
         summary->view()->setFocus();
         summary->view()->setCurrentIndex(summary->model()->index(0, 0)); // week 5
         QTest::keyClick(summary->view(), Qt::Key_Return);

@@ -3,6 +3,7 @@
 // Activity files for the tests of the activity readers and imports: GPX tracks written here, and
 // the FIT and TCX files that gpsbabel, a converter that is not ours, makes of them.
 
+#include "data/logstore.h"
 #include "scratchdirectory.h"
 
 #include <QByteArray>
@@ -125,6 +126,24 @@ inline QString gpsbabel(const QString& inputFormat, const QString& source, const
 inline QString convertGpx(const QString& source, const QString& outputFormat, const QString& target)
 {
     return gpsbabel(QStringLiteral("gpx"), source, outputFormat, target);
+}
+
+/** The live performances of the log open in `store`, in record order: "2026-04-01 Canal 1800 152" (date, route, seconds, bpm) each. */
+inline QStringList performanceLines(const LogStore& store)
+{
+    QStringList lines;
+    store.performances()->forEachLive(0, store.performances()->count(), [&](std::uint32_t, const Performance& performance) {
+        const std::optional<Route> route = store.findRouteByNumber(performance.routeNumber);
+        lines.append(QStringLiteral("%1-%2-%3 %4 %5 %6")
+                         .arg(performance.date.year)
+                         .arg(performance.date.month, 2, 10, QLatin1Char('0'))
+                         .arg(performance.date.day, 2, 10, QLatin1Char('0'))
+                         .arg(route ? route->name : QStringLiteral("?"))
+                         .arg(performance.time.totalSeconds())
+                         .arg(performance.heartRate));
+        return true;
+    });
+    return lines;
 }
 
 } // namespace ActivityTestKit

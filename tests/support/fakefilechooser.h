@@ -16,8 +16,16 @@ public:
         return saveAsPath;
     }
 
+    std::optional<QStringList> chooseActivities(QWidget*) override
+    {
+        ++activitiesAsked;
+        return activityPaths;
+    }
+
     std::optional<QString> openPath;
     std::optional<QString> saveAsPath;
     int openAsked = 0;
     int saveAsAsked = 0;
+    std::optional<QStringList> activityPaths;
+    int activitiesAsked = 0;
 };

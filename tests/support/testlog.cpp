@@ -9,12 +9,10 @@
 
 namespace {
 
-/** Records encoded and written at a time, so a log of millions never sits in memory whole. */
-constexpr std::uint32_t kChunkRecords = 8192;
-
+/** Unbuffered: each writeAll is one call to the system. */
 void openForWriting(QFile& file)
 {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw std::runtime_error("cannot write " + file.fileName().toStdString() + ": " + file.errorString().toStdString());
 }
 
@@ -161,10 +159,9 @@ QString TestLog::writePerformances(const QString& path) const
 {
     QFile file(path);
     openForWriting(file);
-    const std::uint32_t count = performanceCount();
-    for (std::uint32_t first = 0; first < count; first += kChunkRecords)
-        writeAll(file, performancesBytes(first, std::min(kChunkRecords, count - first)));
-    writeAll(file, m_tail);
+    // The whole file in one call to the system, however large (a million records are 118 MB), so
+    // that every benchmark reads a log laid out as one write leaves it, never one built piecemeal.
+    writeAll(file, performancesBytes());
     return path;
 }
 

@@ -127,3 +127,18 @@ QList<Window*> openWindows()
     }
     return found;
 }
+
+/**
+ * Deletes every top-level window of type `Window`, shown or not. A window takes its menus along,
+ * which are top-level widgets of their own, so the list is of guarded pointers.
+ */
+template <typename Window>
+void deleteWindows()
+{
+    QList<QPointer<Window>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget))
+            windows << window;
+    }
+    qDeleteAll(windows);
+}
