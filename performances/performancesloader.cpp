@@ -30,14 +30,14 @@ public:
 
     enum class Step { Next, RouteMissing };
 
-    Step take(std::uint32_t index, const Performance& performance)
+    Step take(std::uint32_t index, const PerformanceFields& fields)
     {
-        if (!DateKeys::matchesDateKey(m_loader.m_key, performance.date))
+        if (!DateKeys::matchesDateKey(m_loader.m_key, fields.date))
             return Step::Next;
-        if (!know(performance.routeNumber))
+        if (!know(fields.routeNumber))
             return Step::RouteMissing;
         // A log in no order is sorted once at the end: its rows go straight to the held-back ones.
-        (m_stored == Stored::InNoOrder ? m_heldBack : m_part).push_back(PerformanceRow::from(performance, index, m_distanceUnit));
+        (m_stored == Stored::InNoOrder ? m_heldBack : m_part).push_back(PerformanceRow::from(fields, index, m_distanceUnit));
         ++m_matched;
         return Step::Next;
     }
@@ -63,28 +63,11 @@ public:
         // row of this part go out, since the records still to read are older still. A row older
         // than its neighbours in the file (an old workout entered late) is carried along until
         // its place comes, instead of ending the list early.
-        const std::size_t carried = m_carry.size();
-        for (auto row = m_part.rbegin(); row != m_part.rend(); ++row) {
-            if (m_haveTail && m_order(*row, m_tail))
-                m_heldBack.push_back(*row);
-            else
-                m_carry.push_back(*row);
-        }
-        m_part.clear();
         const bool lastPart = first == 0;
-        if (m_carry.size() == carried && !lastPart) {
-            send(false);
-            return;
-        }
-        PerformanceRow newestRead;
-        if (!lastPart)
-            newestRead = *std::min_element(m_carry.begin() + static_cast<std::ptrdiff_t>(carried), m_carry.end(), m_order);
-        PerformanceRowSort::sort(m_carry, m_order);
-        const auto ready = lastPart ? m_carry.end()
-                                    : std::partition_point(m_carry.begin(), m_carry.end(),
-                                                           [&](const PerformanceRow& row) { return m_order(row, newestRead); });
-        m_batch->rows.assign(m_carry.begin(), ready);
-        m_carry.erase(m_carry.begin(), ready);
+        std::reverse(m_part.begin(), m_part.end());
+        if (!carryInOrder(lastPart))
+            carrySorted(lastPart);
+        m_part.clear();
         if (!m_batch->rows.empty()) {
             m_tail = m_batch->rows.back();
             m_haveTail = true;
@@ -110,6 +93,63 @@ public:
 
 private:
     enum class Stored { Unknown, InDateOrder, InNoOrder };
+
+    /**
+     * The usual part of a log kept in date order, read backwards: its rows, turned round, are
+     * newest first and no newer than the rows carried, so they need no sort; the rows held back
+     * are those before the first that is not newer than the last row handed over. Returns false,
+     * touching nothing, for a part in any other order.
+     */
+    bool carryInOrder(bool lastPart)
+    {
+        if (!std::is_sorted(m_part.begin(), m_part.end(), m_order))
+            return false;
+        const auto kept = m_haveTail ? std::partition_point(m_part.begin(), m_part.end(),
+                                                            [this](const PerformanceRow& row) { return m_order(row, m_tail); })
+                                     : m_part.begin();
+        if (kept != m_part.end() && !m_carry.empty() && m_order(*kept, m_carry.back()))
+            return false;
+        m_heldBack.insert(m_heldBack.end(), m_part.begin(), kept);
+        // Of the rows carried, those newer than the newest row kept from this part go out.
+        const auto ready = lastPart || kept == m_part.end()
+            ? m_carry.end()
+            : std::partition_point(m_carry.begin(), m_carry.end(), [&](const PerformanceRow& row) { return m_order(row, *kept); });
+        if (kept == m_part.end() && !lastPart) {
+            m_batch->rows.clear();
+            return true;
+        }
+        m_batch->rows.assign(m_carry.begin(), ready);
+        m_carry.erase(m_carry.begin(), ready);
+        if (lastPart)
+            m_batch->rows.insert(m_batch->rows.end(), kept, m_part.end());
+        else
+            m_carry.insert(m_carry.end(), kept, m_part.end());
+        return true;
+    }
+
+    /** Any other part: its rows join the rows carried, which are sorted again. */
+    void carrySorted(bool lastPart)
+    {
+        const std::size_t carried = m_carry.size();
+        for (const PerformanceRow& row : m_part) {
+            if (m_haveTail && m_order(row, m_tail))
+                m_heldBack.push_back(row);
+            else
+                m_carry.push_back(row);
+        }
+        if (m_carry.size() == carried && !lastPart)
+            return;
+        PerformanceRow newestRead;
+        if (!lastPart)
+            newestRead = *std::min_element(m_carry.begin() + static_cast<std::ptrdiff_t>(carried), m_carry.end(), m_order);
+        PerformanceRowSort::sort(m_carry, m_order);
+        const auto ready = lastPart ? m_carry.end()
+                                    : std::partition_point(m_carry.begin(), m_carry.end(),
+                                                           [&](const PerformanceRow& row) { return m_order(row, newestRead); });
+        m_batch->rows.assign(m_carry.begin(), ready);
+        m_carry.erase(m_carry.begin(), ready);
+    }
+
     /** Rows of a log in no order handed over before the rest is sorted, to fill the first screen. */
     static constexpr std::size_t kFirstScreenRows = 1024;
 
@@ -247,12 +287,12 @@ void PerformancesLoader::run(std::stop_token stop)
         std::uint32_t end = count;
         while (end > 0 && !stopped && !routeWasMissing) {
             const std::uint32_t first = end > partRecords ? end - partRecords : 0;
-            m_file->forEachLive(first, end, [&](std::uint32_t index, const Performance& performance) {
+            m_file->forEachLiveFields(first, end, [&](std::uint32_t index, const PerformanceFields& fields) {
                 if (stop.stop_requested()) {
                     stopped = true;
                     return false;
                 }
-                if (fill.take(index, performance) == Fill::Step::RouteMissing) {
+                if (fill.take(index, fields) == Fill::Step::RouteMissing) {
                     // The rows read so far stay listed until the window closes.
                     routeWasMissing = true;
                     return false;
