@@ -8,7 +8,6 @@
 #include "platform/cerror.h"
 
 #include <algorithm>
-#include <iterator>
 
 /**
  * The state of one fill on the worker thread. The log is read from its last record back to its
@@ -56,6 +55,8 @@ public:
         if (m_stored == Stored::InNoOrder) {
             m_heldBack.insert(m_heldBack.end(), m_part.begin(), m_part.end());
             m_part.clear();
+            // No rows yet, but the reading has gone on: the progress shows it.
+            send(false);
             return;
         }
         // The rows that would go above the last row handed over wait for the end. The others join
@@ -170,8 +171,15 @@ private:
         std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(rank), sample.end(), m_order);
         const Date threshold = sample[rank].date;
         const auto isNewest = [threshold](const PerformanceRow& row) { return PerformanceRowOrder::compareDates(row.date, threshold) >= 0; };
-        std::copy_if(m_heldBack.begin(), m_heldBack.end(), std::back_inserter(m_batch->rows), isNewest);
-        m_heldBack.erase(std::remove_if(m_heldBack.begin(), m_heldBack.end(), isNewest), m_heldBack.end());
+        // One pass: the newest rows go out, the others close up behind them.
+        auto kept = m_heldBack.begin();
+        for (const PerformanceRow& row : m_heldBack) {
+            if (isNewest(row))
+                m_batch->rows.push_back(row);
+            else
+                *kept++ = row;
+        }
+        m_heldBack.erase(kept, m_heldBack.end());
         PerformanceRowSort::sort(m_batch->rows, m_order);
         send(false);
     }
@@ -197,6 +205,8 @@ private:
         m_batch->sortedBy = m_order.kind();
         m_batch->listedRows = m_listed;
         m_batch->expectedRows = last ? m_listed : expectedRows();
+        m_batch->readRecords = last ? m_count : m_read;
+        m_batch->records = m_count;
         m_loader.handOver(std::move(m_batch));
         startBatch();
     }
@@ -265,6 +275,18 @@ void PerformancesLoader::start()
 void PerformancesLoader::requestStop()
 {
     m_thread.request_stop();
+    resumeReading();
+}
+
+void PerformancesLoader::holdReading()
+{
+    m_held.store(true, std::memory_order_relaxed);
+}
+
+void PerformancesLoader::resumeReading()
+{
+    m_held.store(false, std::memory_order_relaxed);
+    m_held.notify_all();
 }
 
 void PerformancesLoader::handOver(BatchPtr batch)
@@ -288,6 +310,8 @@ void PerformancesLoader::run(std::stop_token stop)
         while (end > 0 && !stopped && !routeWasMissing) {
             const std::uint32_t first = end > partRecords ? end - partRecords : 0;
             m_file->forEachLiveFields(first, end, [&](std::uint32_t index, const PerformanceFields& fields) {
+                if (m_held.load(std::memory_order_relaxed))
+                    m_held.wait(true);
                 if (stop.stop_requested()) {
                     stopped = true;
                     return false;
