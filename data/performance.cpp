@@ -1,6 +1,7 @@
 #include "data/performance.h"
 
 #include "data/littleendian.h"
+#include "data/performancefields.h"
 #include "platform/text.h"
 
 #include <cstring>
@@ -67,27 +68,9 @@ void Performance::encode(char* record) const
     LE::putU8(record + kHeartRate, heartRate);
 }
 
-namespace {
-
-int daysInMonth(int month, int year)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-} // namespace
-
 bool Performance::isPlausible() const
 {
-    constexpr int kLastYear = 9999;
-    constexpr int kMinutesPerHour = 60;
-    constexpr int kSecondsPerMinute = 60;
-    if (date.year < 1 || date.year > kLastYear || date.month < 1 || date.month > 12)
-        return false;
-    if (date.day < 1 || date.day > daysInMonth(date.month, date.year))
-        return false;
-    return time.minutes < kMinutesPerHour && time.seconds < kSecondsPerMinute;
+    return PerformanceFields{.date = date, .routeNumber = routeNumber, .time = time}.isPlausible();
 }
 
 QString effortName(int effort)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/performance.h"
+#include "data/performancefields.h"
 #include "platform/recordfile.h"
 
 #include <QString>
@@ -84,6 +85,12 @@ public:
     /** The same, calling passedOver(index) for every live record left out as damaged. */
     template <typename Visit, typename PassedOver>
     void forEachLive(std::uint32_t first, std::uint32_t end, Visit&& visit, PassedOver&& passedOver) const;
+    /**
+     * As forEachLive, but calls visit(index, fields) with the fields a list shows only, decoded
+     * without the notes: the same records, passed over by the same rule.
+     */
+    template <typename Visit>
+    void forEachLiveFields(std::uint32_t first, std::uint32_t end, Visit&& visit) const;
 
     /**
      * Copies every record, deleted ones included, to the same index of a new file at `target`,
@@ -122,6 +129,22 @@ void PerformancesFile::forEachLive(std::uint32_t first, std::uint32_t end, Visit
                 continue;
             }
             if (!visit(firstIndex + i, performance))
+                return false;
+        }
+        return true;
+    });
+}
+
+template <typename Visit>
+void PerformancesFile::forEachLiveFields(std::uint32_t first, std::uint32_t end, Visit&& visit) const
+{
+    m_file.forEachBlock(first, end, [&visit](std::uint32_t firstIndex, const char* records, std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* record = records + std::size_t{i} * PerformanceRecord::kSize;
+            if (static_cast<unsigned char>(record[PerformanceRecord::kStatus]) == PerformanceRecord::kDeleted)
+                continue;
+            const PerformanceFields fields = PerformanceFields::decode(record);
+            if (fields.isPlausible() && !visit(firstIndex + i, fields))
                 return false;
         }
         return true;

@@ -2,6 +2,7 @@
 
 #include "data/datetypes.h"
 #include "data/performance.h"
+#include "data/performancefields.h"
 #include "data/units.h"
 
 #include <cstdint>
@@ -26,11 +27,16 @@ struct PerformanceRow {
     /** A row for record `index`; its pace is shown in `distanceUnit`, the setting of now. */
     static PerformanceRow from(const Performance& performance, std::uint32_t index, DistanceUnit distanceUnit)
     {
+        return from(PerformanceFields{.date = performance.date, .routeNumber = performance.routeNumber, .time = performance.time}, index,
+                    distanceUnit);
+    }
+    static PerformanceRow from(const PerformanceFields& fields, std::uint32_t index, DistanceUnit distanceUnit)
+    {
         PerformanceRow row;
         row.index = index;
-        row.date = performance.date;
-        row.time = performance.time;
-        row.route = performance.routeNumber;
+        row.date = fields.date;
+        row.time = fields.time;
+        row.route = fields.routeNumber;
         row.setDistanceUnit(distanceUnit);
         return row;
     }

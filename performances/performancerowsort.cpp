@@ -14,10 +14,11 @@ bool hasFixedWidthKey(const Date& date)
     return date.year <= 9999 && date.month <= 99 && date.day <= 99;
 }
 
-std::uint32_t dateKey(const PerformanceRow& row)
-{
+// The keys are function objects rather than functions, so that the counting passes, which call
+// them three times a row, have them inline.
+constexpr auto dateKey = [](const PerformanceRow& row) {
     return std::uint32_t{row.date.year} * 10000u + std::uint32_t{row.date.month} * 100u + row.date.day;
-}
+};
 
 /** Whether the date is a calendar date as far as the narrow key below needs. */
 bool hasCalendarParts(const Date& date)
@@ -26,20 +27,16 @@ bool hasCalendarParts(const Date& date)
 }
 
 /** The same order as dateKey for calendar dates, in a thirtieth of the range: fewer buckets. */
-std::uint32_t narrowDateKey(const PerformanceRow& row)
-{
+constexpr auto narrowDateKey = [](const PerformanceRow& row) {
     return (std::uint32_t{row.date.year} * 13u + row.date.month) * 32u + row.date.day;
-}
+};
 
 bool allCalendarDates(const std::vector<PerformanceRow>& rows)
 {
     return std::all_of(rows.begin(), rows.end(), [](const PerformanceRow& row) { return hasCalendarParts(row.date); });
 }
 
-std::uint32_t timeKey(const PerformanceRow& row)
-{
-    return PerformanceRowOrder::timeRank(row.time);
-}
+constexpr auto timeKey = [](const PerformanceRow& row) { return PerformanceRowOrder::timeRank(row.time); };
 
 /**
  * One stable counting pass over `from`, positions into `rows`, by `key`, into `to`; highest key

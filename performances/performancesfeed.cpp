@@ -7,6 +7,31 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <iterator>
+
+namespace {
+
+/** Holds the loader's reading for as long as it lives. */
+class LoaderHold final {
+public:
+    LoaderHold(PerformancesLoader* loader, bool reading) : m_loader(reading ? loader : nullptr)
+    {
+        if (m_loader)
+            m_loader->holdReading();
+    }
+    ~LoaderHold()
+    {
+        if (m_loader)
+            m_loader->resumeReading();
+    }
+    LoaderHold(const LoaderHold&) = delete;
+    LoaderHold& operator=(const LoaderHold&) = delete;
+
+private:
+    PerformancesLoader* m_loader;
+};
+
+} // namespace
 
 PerformancesFeed::PerformancesFeed(LogStore& store, const DateKey& key, PerformancesModel& model, QObject* parent)
     : QObject(parent), m_store(store), m_key(key), m_model(model)
@@ -60,6 +85,8 @@ void PerformancesFeed::takeBatch(const PerformancesLoader::BatchPtr& batch)
         m_model.reserveRows(static_cast<std::size_t>(m_model.rowCount()) + batch->expectedRows + batch->expectedRows / 16);
     }
     m_expectedRows = batch->expectedRows;
+    m_readRecords = batch->readRecords;
+    m_records = batch->records;
     m_lastReceived = batch->last;
     if (!batch->rows.empty())
         m_pending.push_back(batch);
@@ -76,8 +103,7 @@ void PerformancesFeed::listSome()
     while (!m_pending.empty() && turn.elapsed() < kTurnBudgetMs) {
         const PerformancesLoader::Batch& batch = *m_pending.front();
         const std::size_t n = std::min(kMostRowsPerSlice, batch.rows.size() - m_pendingOffset);
-        const auto first = batch.rows.begin() + static_cast<std::ptrdiff_t>(m_pendingOffset);
-        listRows(std::vector<PerformanceRow>(first, first + static_cast<std::ptrdiff_t>(n)), batch.sortedBy);
+        listRows(std::span<const PerformanceRow>(batch.rows).subspan(m_pendingOffset, n), batch.sortedBy);
         m_listedRows += n;
         m_pendingOffset += n;
         if (m_pendingOffset == batch.rows.size()) {
@@ -87,31 +113,46 @@ void PerformancesFeed::listSome()
     }
     if (!m_pending.empty())
         m_listTimer.start(0);
-    emit progressChanged(percentListed());
+    m_percent = std::max(m_percent, percentDone());
+    emit progressChanged(m_percent);
     announceEndWhenListed();
 }
 
-void PerformancesFeed::listRows(std::vector<PerformanceRow> rows, PerformanceRowOrder::Kind sortedBy)
+void PerformancesFeed::listRows(std::span<const PerformanceRow> rows, PerformanceRowOrder::Kind sortedBy)
 {
-    if (!m_touched.empty())
-        rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const PerformanceRow& row) { return m_touched.count(row.index) > 0; }),
-                   rows.end());
+    // The loader waits while the rows go in. The view gives each row memory of its own in its
+    // headings, touched first by a read; memory touched while another thread of the program
+    // runs costs that thread's processor a flush of its address cache for every page, which
+    // makes taking rows in three times as slow. The loader is not waited for: it stops before
+    // its next record.
+    const LoaderHold hold(m_loader.get(), m_loading && !m_loaderDone);
+    if (m_touched.empty() && !m_distanceUnit) {
+        m_model.addSortedRows(rows, sortedBy);
+        return;
+    }
+    std::vector<PerformanceRow> kept;
+    kept.reserve(rows.size());
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept), [this](const PerformanceRow& row) { return m_touched.count(row.index) == 0; });
     // Rows the loader read before the distance unit changed build their paces in the new one.
     if (m_distanceUnit) {
-        for (PerformanceRow& row : rows)
+        for (PerformanceRow& row : kept)
             row.setDistanceUnit(*m_distanceUnit);
     }
-    m_model.addSortedRows(rows, sortedBy);
+    m_model.addSortedRows(kept, sortedBy);
 }
 
-int PerformancesFeed::percentListed() const
+int PerformancesFeed::percentDone() const
 {
     if (m_lastReceived && m_pending.empty())
         return 100;
-    if (m_expectedRows == 0)
+    // Reading a record and listing a row cost about the same: the work is the records to read
+    // and the rows to list.
+    const double work = static_cast<double>(m_records) + static_cast<double>(std::max(m_expectedRows, m_listedRows));
+    if (work == 0)
         return 0;
+    const double done = static_cast<double>(m_readRecords) + static_cast<double>(m_listedRows);
     // Short of the last row the list is never all there, whatever the estimate says.
-    return static_cast<int>(std::min<std::size_t>(99, m_listedRows * 100 / m_expectedRows));
+    return std::min(99, static_cast<int>(done * 100 / work));
 }
 
 void PerformancesFeed::finishLoad(bool stopped)

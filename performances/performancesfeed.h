@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -54,8 +55,9 @@ private:
     void takeBatch(const PerformancesLoader::BatchPtr& batch);
     /** Lists the next slice of what the loader handed over. */
     void listSome();
-    void listRows(std::vector<PerformanceRow> rows, PerformanceRowOrder::Kind sortedBy);
-    int percentListed() const;
+    void listRows(std::span<const PerformanceRow> rows, PerformanceRowOrder::Kind sortedBy);
+    /** The share of the work done: records read and rows listed, of the records and the rows to come. */
+    int percentDone() const;
     void finishLoad(bool stopped);
     /** Announces the end of the fill once the loader is done and nothing waits to be listed. */
     void announceEndWhenListed();
@@ -86,6 +88,10 @@ private:
     QTimer m_listTimer;
     std::size_t m_listedRows = 0;
     std::size_t m_expectedRows = 0;
+    std::uint32_t m_readRecords = 0;
+    std::uint32_t m_records = 0;
+    /** The progress never goes back, though the estimate of the rows to come may. */
+    int m_percent = 0;
     bool m_lastReceived = false;
     /** Records that notifications dealt with while the fill runs. */
     std::unordered_set<std::uint32_t> m_touched;

@@ -8,7 +8,6 @@
 #include "platform/cerror.h"
 
 #include <algorithm>
-#include <iterator>
 
 /**
  * The state of one fill on the worker thread. The log is read from its last record back to its
@@ -30,14 +29,14 @@ public:
 
     enum class Step { Next, RouteMissing };
 
-    Step take(std::uint32_t index, const Performance& performance)
+    Step take(std::uint32_t index, const PerformanceFields& fields)
     {
-        if (!DateKeys::matchesDateKey(m_loader.m_key, performance.date))
+        if (!DateKeys::matchesDateKey(m_loader.m_key, fields.date))
             return Step::Next;
-        if (!know(performance.routeNumber))
+        if (!know(fields.routeNumber))
             return Step::RouteMissing;
         // A log in no order is sorted once at the end: its rows go straight to the held-back ones.
-        (m_stored == Stored::InNoOrder ? m_heldBack : m_part).push_back(PerformanceRow::from(performance, index, m_distanceUnit));
+        (m_stored == Stored::InNoOrder ? m_heldBack : m_part).push_back(PerformanceRow::from(fields, index, m_distanceUnit));
         ++m_matched;
         return Step::Next;
     }
@@ -56,6 +55,8 @@ public:
         if (m_stored == Stored::InNoOrder) {
             m_heldBack.insert(m_heldBack.end(), m_part.begin(), m_part.end());
             m_part.clear();
+            // No rows yet, but the reading has gone on: the progress shows it.
+            send(false);
             return;
         }
         // The rows that would go above the last row handed over wait for the end. The others join
@@ -63,28 +64,11 @@ public:
         // row of this part go out, since the records still to read are older still. A row older
         // than its neighbours in the file (an old workout entered late) is carried along until
         // its place comes, instead of ending the list early.
-        const std::size_t carried = m_carry.size();
-        for (auto row = m_part.rbegin(); row != m_part.rend(); ++row) {
-            if (m_haveTail && m_order(*row, m_tail))
-                m_heldBack.push_back(*row);
-            else
-                m_carry.push_back(*row);
-        }
-        m_part.clear();
         const bool lastPart = first == 0;
-        if (m_carry.size() == carried && !lastPart) {
-            send(false);
-            return;
-        }
-        PerformanceRow newestRead;
-        if (!lastPart)
-            newestRead = *std::min_element(m_carry.begin() + static_cast<std::ptrdiff_t>(carried), m_carry.end(), m_order);
-        PerformanceRowSort::sort(m_carry, m_order);
-        const auto ready = lastPart ? m_carry.end()
-                                    : std::partition_point(m_carry.begin(), m_carry.end(),
-                                                           [&](const PerformanceRow& row) { return m_order(row, newestRead); });
-        m_batch->rows.assign(m_carry.begin(), ready);
-        m_carry.erase(m_carry.begin(), ready);
+        std::reverse(m_part.begin(), m_part.end());
+        if (!carryInOrder(lastPart))
+            carrySorted(lastPart);
+        m_part.clear();
         if (!m_batch->rows.empty()) {
             m_tail = m_batch->rows.back();
             m_haveTail = true;
@@ -110,6 +94,63 @@ public:
 
 private:
     enum class Stored { Unknown, InDateOrder, InNoOrder };
+
+    /**
+     * The usual part of a log kept in date order, read backwards: its rows, turned round, are
+     * newest first and no newer than the rows carried, so they need no sort; the rows held back
+     * are those before the first that is not newer than the last row handed over. Returns false,
+     * touching nothing, for a part in any other order.
+     */
+    bool carryInOrder(bool lastPart)
+    {
+        if (!std::is_sorted(m_part.begin(), m_part.end(), m_order))
+            return false;
+        const auto kept = m_haveTail ? std::partition_point(m_part.begin(), m_part.end(),
+                                                            [this](const PerformanceRow& row) { return m_order(row, m_tail); })
+                                     : m_part.begin();
+        if (kept != m_part.end() && !m_carry.empty() && m_order(*kept, m_carry.back()))
+            return false;
+        m_heldBack.insert(m_heldBack.end(), m_part.begin(), kept);
+        // Of the rows carried, those newer than the newest row kept from this part go out.
+        const auto ready = lastPart || kept == m_part.end()
+            ? m_carry.end()
+            : std::partition_point(m_carry.begin(), m_carry.end(), [&](const PerformanceRow& row) { return m_order(row, *kept); });
+        if (kept == m_part.end() && !lastPart) {
+            m_batch->rows.clear();
+            return true;
+        }
+        m_batch->rows.assign(m_carry.begin(), ready);
+        m_carry.erase(m_carry.begin(), ready);
+        if (lastPart)
+            m_batch->rows.insert(m_batch->rows.end(), kept, m_part.end());
+        else
+            m_carry.insert(m_carry.end(), kept, m_part.end());
+        return true;
+    }
+
+    /** Any other part: its rows join the rows carried, which are sorted again. */
+    void carrySorted(bool lastPart)
+    {
+        const std::size_t carried = m_carry.size();
+        for (const PerformanceRow& row : m_part) {
+            if (m_haveTail && m_order(row, m_tail))
+                m_heldBack.push_back(row);
+            else
+                m_carry.push_back(row);
+        }
+        if (m_carry.size() == carried && !lastPart)
+            return;
+        PerformanceRow newestRead;
+        if (!lastPart)
+            newestRead = *std::min_element(m_carry.begin() + static_cast<std::ptrdiff_t>(carried), m_carry.end(), m_order);
+        PerformanceRowSort::sort(m_carry, m_order);
+        const auto ready = lastPart ? m_carry.end()
+                                    : std::partition_point(m_carry.begin(), m_carry.end(),
+                                                           [&](const PerformanceRow& row) { return m_order(row, newestRead); });
+        m_batch->rows.assign(m_carry.begin(), ready);
+        m_carry.erase(m_carry.begin(), ready);
+    }
+
     /** Rows of a log in no order handed over before the rest is sorted, to fill the first screen. */
     static constexpr std::size_t kFirstScreenRows = 1024;
 
@@ -130,8 +171,15 @@ private:
         std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(rank), sample.end(), m_order);
         const Date threshold = sample[rank].date;
         const auto isNewest = [threshold](const PerformanceRow& row) { return PerformanceRowOrder::compareDates(row.date, threshold) >= 0; };
-        std::copy_if(m_heldBack.begin(), m_heldBack.end(), std::back_inserter(m_batch->rows), isNewest);
-        m_heldBack.erase(std::remove_if(m_heldBack.begin(), m_heldBack.end(), isNewest), m_heldBack.end());
+        // One pass: the newest rows go out, the others close up behind them.
+        auto kept = m_heldBack.begin();
+        for (const PerformanceRow& row : m_heldBack) {
+            if (isNewest(row))
+                m_batch->rows.push_back(row);
+            else
+                *kept++ = row;
+        }
+        m_heldBack.erase(kept, m_heldBack.end());
         PerformanceRowSort::sort(m_batch->rows, m_order);
         send(false);
     }
@@ -157,6 +205,8 @@ private:
         m_batch->sortedBy = m_order.kind();
         m_batch->listedRows = m_listed;
         m_batch->expectedRows = last ? m_listed : expectedRows();
+        m_batch->readRecords = last ? m_count : m_read;
+        m_batch->records = m_count;
         m_loader.handOver(std::move(m_batch));
         startBatch();
     }
@@ -225,6 +275,18 @@ void PerformancesLoader::start()
 void PerformancesLoader::requestStop()
 {
     m_thread.request_stop();
+    resumeReading();
+}
+
+void PerformancesLoader::holdReading()
+{
+    m_held.store(true, std::memory_order_relaxed);
+}
+
+void PerformancesLoader::resumeReading()
+{
+    m_held.store(false, std::memory_order_relaxed);
+    m_held.notify_all();
 }
 
 void PerformancesLoader::handOver(BatchPtr batch)
@@ -247,12 +309,14 @@ void PerformancesLoader::run(std::stop_token stop)
         std::uint32_t end = count;
         while (end > 0 && !stopped && !routeWasMissing) {
             const std::uint32_t first = end > partRecords ? end - partRecords : 0;
-            m_file->forEachLive(first, end, [&](std::uint32_t index, const Performance& performance) {
+            m_file->forEachLiveFields(first, end, [&](std::uint32_t index, const PerformanceFields& fields) {
+                if (m_held.load(std::memory_order_relaxed))
+                    m_held.wait(true);
                 if (stop.stop_requested()) {
                     stopped = true;
                     return false;
                 }
-                if (fill.take(index, performance) == Fill::Step::RouteMissing) {
+                if (fill.take(index, fields) == Fill::Step::RouteMissing) {
                     // The rows read so far stay listed until the window closes.
                     routeWasMissing = true;
                     return false;

@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <memory>
 #include <stop_token>
 #include <thread>
@@ -38,6 +39,9 @@ public:
         std::size_t listedRows = 0;
         /** The rows the fill will bring in all, as far as can be told yet. */
         std::size_t expectedRows = 0;
+        /** The records read so far, of `records` in all: what the progress of the reading is told by. */
+        std::uint32_t readRecords = 0;
+        std::uint32_t records = 0;
         /** The last batch of the fill. */
         bool last = false;
     };
@@ -55,6 +59,12 @@ public:
     void start();
     /** The thread stops before the next record. */
     void requestStop();
+    /**
+     * The thread waits before its next record until resumeReading: the window's thread takes rows
+     * in meanwhile. Neither call waits for the other thread.
+     */
+    void holdReading();
+    void resumeReading();
 
 signals:
     void batchReady(PerformancesLoader::BatchPtr batch);
@@ -77,5 +87,6 @@ private:
     /** Read when the loader is made: the profile is read and written on the window's thread only. */
     const DistanceUnit m_distanceUnit;
     Handover m_handover;
+    std::atomic<bool> m_held{false};
     std::jthread m_thread;
 };

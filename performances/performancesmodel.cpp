@@ -382,12 +382,12 @@ void PerformancesModel::addRows(std::vector<PerformanceRow> rows)
     addSortedRows(rows, m_order);
 }
 
-void PerformancesModel::addSortedRows(const std::vector<PerformanceRow>& rows, Order sortedBy)
+void PerformancesModel::addSortedRows(std::span<const PerformanceRow> rows, Order sortedBy)
 {
     if (rows.empty())
         return;
     if (sortedBy != m_order) {
-        addRows(rows);
+        addRows(std::vector<PerformanceRow>(rows.begin(), rows.end()));
         return;
     }
     noteChange();

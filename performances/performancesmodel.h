@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 #include <optional>
+#include <span>
 #include <vector>
 
 /**
@@ -63,7 +64,7 @@ public:
      * Lists `rows`, which are in the order `sortedBy`. In the list's own order, rows that all
      * belong after the listed ones are only appended; others are merged in from the back.
      */
-    void addSortedRows(const std::vector<PerformanceRow>& rows, Order sortedBy);
+    void addSortedRows(std::span<const PerformanceRow> rows, Order sortedBy);
     /** Makes room for `rows` rows in all, so that a fill does not copy the list as it grows. */
     void reserveRows(std::size_t rows);
     /** Gives back room reserved for rows that did not come. */
