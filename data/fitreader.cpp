@@ -281,8 +281,11 @@ std::optional<Activity> FitReader::activityOf(const Session& session) const
     activity.elapsedSeconds = session.elapsedMilliseconds ? roundedSeconds(*session.elapsedMilliseconds / 1000.0)
                                                           : m_records.activity().elapsedSeconds;
     activity.distanceMetres = session.centimetres ? *session.centimetres / 100.0 : m_records.distanceMetres();
-    activity.averageHeartRate = session.heartRate && *session.heartRate > 0 ? std::optional<int>(static_cast<int>(*session.heartRate))
-                                                                            : m_records.averageHeartRate();
+    // A heart rate field is one byte by the protocol; a file that gives it more bytes, or a value
+    // no heart beats at, falls back to the records' own.
+    const bool sessionRateIsPlausible = session.heartRate && *session.heartRate >= 1 && *session.heartRate <= 255;
+    activity.averageHeartRate = sessionRateIsPlausible ? std::optional<int>(static_cast<int>(*session.heartRate))
+                                                       : m_records.averageHeartRate();
     return activity;
 }
 
